@@ -1,0 +1,3 @@
+#include "TesseloApplication.h"
+
+START_JUCE_APPLICATION (TesseloApplication)

@@ -1,0 +1,82 @@
+#include "TesseloApplication.h"
+
+#include "BinaryData.h"
+#include "MainComponent.h"
+#include "common/AppConstants.h"
+
+namespace
+{
+    constexpr int minimumWidth = 1280;
+    constexpr int minimumHeight = 800;
+    constexpr int noLimit = 0x3fffffff;
+} // namespace
+
+const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
+const juce::String TesseloApplication::getApplicationVersion() { return "1.0.0.0336"; }
+bool TesseloApplication::moreThanOneInstanceAllowed() { return false; }
+
+void TesseloApplication::initialise (const juce::String&)
+{
+    int splashSize = 0;
+    const auto* splashData = BinaryData::getNamedResource ("splash_png", splashSize);
+    const auto splashImage = splashData != nullptr ? juce::ImageCache::getFromMemory (splashData, splashSize)
+                                                   : juce::Image();
+
+    splashScreen = new juce::SplashScreen (common::AppConstants::getAppName(), splashImage, false);
+    splashScreen->addComponentListener (this);
+    // A click does not end the splash early: the window appears when it goes.
+    splashScreen->deleteAfterDelay (juce::RelativeTime::seconds (2), false);
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
+}
+
+void TesseloApplication::shutdown()
+{
+    if (splashScreen != nullptr)
+    {
+        splashScreen->removeComponentListener (this);
+        delete std::exchange (splashScreen, nullptr);
+    }
+
+    // Deleting the window destroys the editor; records write pending changes then.
+    mainWindow.reset();
+}
+
+void TesseloApplication::anotherInstanceStarted (const juce::String&)
+{
+}
+
+void TesseloApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+void TesseloApplication::componentBeingDeleted (juce::Component& component)
+{
+    if (&component != splashScreen)
+        return;
+
+    splashScreen = nullptr;
+
+    if (mainWindow != nullptr)
+        mainWindow->setVisible (true);
+}
+
+//==============================================================================
+TesseloApplication::MainWindow::MainWindow (const juce::String& name)
+    : juce::DocumentWindow (name,
+                            juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::allButtons,
+                            true)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (new MainComponent(), true);
+    setResizable (true, true);
+    centreWithSize (getWidth(), getHeight());
+}
+
+void TesseloApplication::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}

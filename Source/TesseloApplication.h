@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+/** The application object: splash screen, main window, start-up and shut-down order. */
+class TesseloApplication : public juce::JUCEApplication,
+                           private juce::ComponentListener
+{
+public:
+    TesseloApplication() = default;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit MainWindow (const juce::String& name);
+        void closeButtonPressed() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+private:
+    void componentBeingDeleted (juce::Component& component) override;
+
+    juce::SplashScreen* splashScreen = nullptr; // deletes itself; we are told through the listener
+    std::unique_ptr<MainWindow> mainWindow;
+    bool crashReporterStarted = false;
+};

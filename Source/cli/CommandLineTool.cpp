@@ -1,0 +1,63 @@
+#include "cli/CommandLineTool.h"
+
+#include "common/AppConstants.h"
+
+#include <iostream>
+
+namespace cli
+{
+std::map<juce::String, CommandLineTool::Command>& CommandLineTool::registry()
+{
+    static std::map<juce::String, Command> commands;
+    return commands;
+}
+
+CommandRegistrar::CommandRegistrar (const juce::String& name, const juce::String& usage,
+                                    const juce::String& description, CommandLineTool::Handler handler)
+{
+    CommandLineTool::registry()[name] = { usage, description, std::move (handler) };
+}
+
+void CommandLineTool::printHelp()
+{
+    std::cout << "Usage: zento8 [--data-dir DIR] COMMAND [ARGS...]\n\n"
+              << "Commands:\n";
+
+    for (const auto& [name, command] : registry())
+        std::cout << "  " << command.usage.paddedRight (' ', 34) << "  " << command.description << "\n";
+
+    std::cout << "  " << juce::String ("--help").paddedRight (' ', 34) << "  show this help\n";
+}
+
+int CommandLineTool::run (int argc, char* argv[]) const
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    if (args.size() >= 2 && args[0] == "--data-dir")
+    {
+        common::AppConstants::overrideProjectDir (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
+        args.removeRange (0, 2);
+    }
+
+    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+    {
+        printHelp();
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    const auto& commands = registry();
+    const auto found = commands.find (args[0]);
+
+    if (found == commands.end())
+    {
+        std::cerr << "zento8: unknown command '" << args[0] << "'; see 'zento8 --help'\n";
+        return 2;
+    }
+
+    args.remove (0);
+    return found->second.handler (args);
+}
+} // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <map>
+
+namespace cli
+{
+/** The zento8 command-line tool: a thin front end over the same libraries as
+    the application. Each command group registers itself from its own file with
+    a CommandRegistrar; results go to standard output, errors to standard error. */
+class CommandLineTool
+{
+public:
+    using Handler = std::function<int (const juce::StringArray& args)>;
+
+    struct Command
+    {
+        juce::String usage;
+        juce::String description;
+        Handler handler;
+    };
+
+    int run (int argc, char* argv[]) const;
+
+    static std::map<juce::String, Command>& registry();
+
+private:
+    static void printHelp();
+};
+
+/** Adds a command to the tool when its file's static objects are constructed. */
+struct CommandRegistrar
+{
+    CommandRegistrar (const juce::String& name, const juce::String& usage,
+                      const juce::String& description, CommandLineTool::Handler handler);
+};
+} // namespace cli

@@ -1,0 +1,5 @@
+find_program(ZENTO_CCACHE ccache)
+if(ZENTO_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER "${ZENTO_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${ZENTO_CCACHE}")
+endif()

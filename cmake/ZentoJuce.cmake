@@ -1,0 +1,46 @@
+# The JUCE modules are compiled once into one static library that every
+# target links; its include paths and definitions are re-exported.
+add_library(zento_juce STATIC)
+
+target_link_libraries(zento_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_basics
+        juce::juce_audio_devices
+        juce::juce_audio_formats
+        juce::juce_cryptography
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+target_compile_definitions(zento_juce
+    PUBLIC
+        JUCER_ENABLE_GPL_MODE=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        JUCE_APPLICATION_NAME_STRING="${ZENTO_APP_NAME}"
+        JUCE_APPLICATION_VERSION_STRING="${ZENTO_APP_VERSION}")
+
+target_include_directories(zento_juce INTERFACE
+    $<TARGET_PROPERTY:zento_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(zento_juce INTERFACE
+    $<TARGET_PROPERTY:zento_juce,COMPILE_DEFINITIONS>)
+
+# Debian's JUCE uses the system codecs instead of bundled copies.
+pkg_check_modules(ZENTO_JUCE_SYSLIBS REQUIRED IMPORTED_TARGET
+    flac vorbis vorbisenc vorbisfile ogg libcurl libpng libjpeg zlib)
+target_link_libraries(zento_juce PUBLIC PkgConfig::ZENTO_JUCE_SYSLIBS)
+
+# Warnings for the project's own code only.
+add_library(zento_warnings INTERFACE)
+target_link_libraries(zento_warnings INTERFACE juce::juce_recommended_warning_flags)
+target_compile_options(zento_warnings INTERFACE -Werror=return-type)
