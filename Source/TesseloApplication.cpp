@@ -68,9 +68,13 @@ TesseloApplication::MainWindow::MainWindow (const juce::String& name)
     : juce::DocumentWindow (name,
                             juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                             juce::DocumentWindow::allButtons,
-                            true)
+                            false)
 {
+    // Choose the title bar before the window is on the desktop: switching it
+    // afterwards re-creates the X window and brings it to the front, which on
+    // Linux maps it while the splash screen is still up.
     setUsingNativeTitleBar (true);
+    addToDesktop();
     setContentOwned (new MainComponent(), true);
     setResizable (true, true);
     centreWithSize (getWidth(), getHeight());
