@@ -1,0 +1,140 @@
+#include "common/reader/FileReader/FileReaderDec.h"
+
+namespace sndxfrm
+{
+AbstractFileReadDec::AbstractFileReadDec (EnBufferType type)
+    : FileReader (type)
+{
+}
+
+AbstractFileReadDec::~AbstractFileReadDec() = default;
+
+void AbstractFileReadDec::resetReadState() noexcept
+{
+    lastReadEnd = -1;
+    currentFrame = -1;
+    pcm = nullptr;
+    pcmReadIndex = 0;
+    pcmValidCount = 0;
+}
+
+void AbstractFileReadDec::fileRead (int position, Float2* out, int count)
+{
+    if (out == nullptr || count <= 0)
+        return;
+
+    if (inputStream == nullptr)
+    {
+        fillZeros (out, count);
+        return;
+    }
+
+    if (position < 0)
+    {
+        const auto before = (int) juce::jmin ((juce::int64) count, -(juce::int64) position);
+        fillZeros (out, before);
+        out += before;
+        count -= before;
+        position = 0;
+
+        if (count == 0)
+            return;
+    }
+
+    // Frames beyond the largest position are silence; keep the arithmetic in range.
+    const auto available = (juce::int64) std::numeric_limits<int>::max() - position;
+
+    if ((juce::int64) count > available)
+    {
+        fillZeros (out + available, (int) (count - available));
+        count = (int) available;
+    }
+
+    while (position != lastReadEnd)
+    {
+        const auto target = juce::jmax (0, findFrameIndex (position));
+
+        if (target == currentFrame)
+        {
+            // The target frame is the next one the decoder would produce anyway:
+            // drop what is left of the previous frame and continue decoding.
+            pcmReadIndex = pcmValidCount;
+            break;
+        }
+
+        currentFrame = target;
+        const auto start = juce::jmax (0, target - preRollFrames);
+
+        if (decode (position, start, true))
+            break;
+
+        // Skip one frame of silence and try again from there.
+        const auto next = (size_t) start + 1;
+
+        if (next >= frameMap.size())
+        {
+            fillZeros (out, count);
+            return;
+        }
+
+        const auto gap = frameMap[next].firstSample - frameMap[(size_t) start].firstSample;
+
+        if (gap <= 0 || gap > count)
+        {
+            fillZeros (out, count);
+            return;
+        }
+
+        fillZeros (out, gap);
+        out += gap;
+        count -= gap;
+        position += gap;
+        resetReadState();
+
+        if (count == 0)
+            return;
+    }
+
+    const int channels = channelNum;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto pos = position + i;
+
+        if (pos >= length)
+        {
+            out[i] = {};
+            continue;
+        }
+
+        if (pcmReadIndex >= pcmValidCount && ! decode (pos, currentFrame, false))
+        {
+            fillZeros (out + i, count - i);
+            return;
+        }
+
+        if (pcmReadIndex < 0)
+        {
+            out[i] = {};
+            pcmReadIndex += juce::jmax (1, channels);
+        }
+        else if (pcm == nullptr || channels <= 0 || pcmReadIndex + channels - 1 >= pcmValidCount)
+        {
+            // A partial frame at the end of the block counts as used up, so the
+            // next sample decodes on instead of staying silent.
+            out[i] = {};
+
+            if (pcmReadIndex < pcmValidCount)
+                pcmReadIndex = pcmValidCount;
+        }
+        else
+        {
+            out[i].left = (float) pcm[pcmReadIndex] * scale[0];
+            out[i].right = (float) pcm[pcmReadIndex + channels - 1] * scale[1];
+            pcmReadIndex += channels;
+        }
+    }
+
+    lastReadEnd = position + count;
+}
+} // namespace sndxfrm

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/reader/FileReader/FileReader.h"
+
+namespace sndxfrm
+{
+/** Base of the readers that decode compressed frames on demand.
+
+    The shared read loop (fileRead) continues in the frame already decoded while
+    reads are sequential; a jump elsewhere costs a binary search of the frame
+    map and a restart of the decoder a few frames ahead of the target.
+
+    Contract of decode (position, frameIndex, restart), implemented per format:
+    - with restart set, reset the decoder and decode the frames from frameIndex
+      up to and including currentFrame (the frame that holds position);
+    - with restart clear, decode frame currentFrame (frameIndex == currentFrame);
+    - leave that frame's PCM in pcm / pcmValidCount (interleaved 16-bit values,
+      channelNum per frame) with pcmReadIndex at the value of position's sample
+      (negative: leading values still to be dropped), advance currentFrame by
+      one and return whether PCM is available.
+*/
+class AbstractFileReadDec : public FileReader
+{
+public:
+    explicit AbstractFileReadDec (EnBufferType bufferType = pageBuffered);
+    ~AbstractFileReadDec() override;
+
+    using FileReader::fileOpen;
+
+    void fileRead (int position, Float2* out, int count) override;
+
+    virtual bool decoderOpen (bool) { return true; }
+    virtual void decoderClose() {}
+    virtual bool decode (int position, int frameIndex, bool restart) = 0;
+
+    /** Frames decoded ahead of a seek target to let the decoder settle. */
+    virtual int getApproachFrameNum() { return 10; }
+
+protected:
+    /** Forgets the decoding state, so the next read seeks afresh. */
+    void resetReadState() noexcept;
+
+    /** Frames of pre-roll before a seek target. */
+    static constexpr int preRollFrames = 5;
+
+    int32_t lastReadEnd = -1;
+    int32_t currentFrame = -1;
+    const int16_t* pcm = nullptr;
+    int32_t pcmReadIndex = 0;
+    int32_t pcmValidCount = 0;
+    juce::HeapBlock<uint8_t> frameBuffer;
+    size_t frameBufferSize = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (AbstractFileReadDec)
+};
+} // namespace sndxfrm
