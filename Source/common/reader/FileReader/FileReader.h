@@ -34,6 +34,17 @@ public:
         uint32_t getByteSize() const noexcept { return size & sizeMask; }
     };
 
+    /** Scans a stream for the frames of a format and fills a frame map. */
+    class FrameAnalyzer
+    {
+    public:
+        virtual ~FrameAnalyzer() = default;
+
+        /** Fills map from the stream's current position; the last argument is
+            cleared. Returns whether any frame was found. */
+        virtual bool analyze (std::vector<FrameInfo>& map, juce::InputStream* stream, long long& skipped) = 0;
+    };
+
     explicit FileReader (EnBufferType bufferType = pageBuffered);
     ~FileReader() override;
 
