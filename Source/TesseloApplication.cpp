@@ -70,13 +70,13 @@ TesseloApplication::MainWindow::MainWindow (const juce::String& name)
                             juce::DocumentWindow::allButtons,
                             false)
 {
-    // Choose the title bar before the window is on the desktop: switching it
-    // afterwards re-creates the X window and brings it to the front, which on
-    // Linux maps it while the splash screen is still up.
+    // The title bar and resizability are chosen before the window is on the
+    // desktop: changing them afterwards re-creates the X window and brings it
+    // to the front, which on Linux shows it while the splash screen is up.
     setUsingNativeTitleBar (true);
-    addToDesktop();
     setContentOwned (new MainComponent(), true);
     setResizable (true, true);
+    addToDesktop();
     centreWithSize (getWidth(), getHeight());
 }
 
