@@ -1,0 +1,180 @@
+#include "cli/CommandLineTool.h"
+#include "common/AppConstants.h"
+#include "common/ProjectLock.h"
+#include "padkit/dataset/PdkDataSet.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+namespace cli
+{
+namespace
+{
+    std::atomic<bool> interrupted { false };
+
+    extern "C" void onInterrupt (int)
+    {
+        interrupted = true;
+    }
+
+    /** Ctrl+C (and SIGTERM) ask the running operation to stop at its next
+        check instead of killing it half-way. */
+    class ScopedInterruptHandler
+    {
+    public:
+        ScopedInterruptHandler()
+        {
+            interrupted = false;
+
+            struct sigaction action {};
+            action.sa_handler = onInterrupt;
+            sigemptyset (&action.sa_mask);
+            sigaction (SIGINT, &action, &previousInt);
+            sigaction (SIGTERM, &action, &previousTerm);
+        }
+
+        ~ScopedInterruptHandler()
+        {
+            sigaction (SIGINT, &previousInt, nullptr);
+            sigaction (SIGTERM, &previousTerm, nullptr);
+        }
+
+    private:
+        struct sigaction previousInt {}, previousTerm {};
+    };
+
+    /** A text progress bar on standard output when it is a terminal. */
+    class ConsoleProgress final : public padkit::dataset::TaskProgress
+    {
+    public:
+        explicit ConsoleProgress (juce::String labelToShow)
+            : label (std::move (labelToShow)), isTerminal (::isatty (STDOUT_FILENO) != 0)
+        {
+        }
+
+        ~ConsoleProgress() override
+        {
+            if (isTerminal && lastPercent >= 0)
+                std::cout << "\n" << std::flush;
+        }
+
+        bool shouldCancel() override { return interrupted; }
+
+        void setProgress (double proportion) override
+        {
+            if (! isTerminal)
+                return;
+
+            const auto percent = juce::jlimit (0, 100, juce::roundToInt (proportion * 100.0));
+
+            if (percent == lastPercent)
+                return;
+
+            lastPercent = percent;
+            constexpr int width = 40;
+            const auto filled = percent * width / 100;
+
+            std::cout << "\r" << label << " [" << juce::String::repeatedString ("#", filled)
+                      << juce::String::repeatedString (" ", width - filled) << "] "
+                      << juce::String (percent).paddedLeft (' ', 3) << "%" << std::flush;
+        }
+
+    private:
+        juce::String label;
+        bool isTerminal;
+        int lastPercent = -1;
+    };
+
+    juce::String describeFailure (const juce::String& error, bool restoring)
+    {
+        using namespace padkit::dataset;
+
+        if (error == ErrorNotFound)
+            return restoring ? "the package was not found"
+                             : "a sample file of the data set is missing; nothing was written";
+        if (error == ErrorInvalidFormat)
+            return "this is not a backup package (model.json or bankcollection.json is missing, or the zip is damaged); nothing was changed";
+        if (error == ErrorCopy)
+            return restoring ? "the package could not be extracted or the data set could not be replaced; the previous data set was kept"
+                             : "the package could not be written (disk full or no permission?); any previous package was kept";
+        if (error == ErrorCancelled)
+            return restoring ? "cancelled; nothing was changed" : "cancelled; nothing was written";
+
+        return "the operation failed";
+    }
+
+    juce::File resolveArgument (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    int runDataSetCommand (const juce::StringArray& args, bool restoring)
+    {
+        const juce::String name (restoring ? "restore" : "backup");
+
+        if (args.size() != 1)
+        {
+            std::cerr << "usage: zento8 [--data-dir DIR] " << name << " ZIP\n";
+            return 2;
+        }
+
+        const auto package = resolveArgument (args[0]);
+        const auto projectFolder = common::AppConstants::getProjectDir();
+
+        if (restoring && ! package.existsAsFile())
+        {
+            std::cerr << "zento8: " << package.getFullPathName() << ": no such file\n";
+            return 1;
+        }
+
+        if (! restoring && ! projectFolder.isDirectory())
+        {
+            std::cerr << "zento8: there is no data set in " << projectFolder.getFullPathName() << "\n";
+            return 1;
+        }
+
+        // The records post change messages and run autosave timers.
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+        const common::ProjectLock lock (projectFolder);
+
+        if (! lock.isLocked())
+        {
+            std::cerr << "zento8: " << lock.getErrorMessage() << "\n";
+            return 1;
+        }
+
+        auto dataSet = padkit::dataset::PdkDataSet::createInstance();
+        juce::Result result = juce::Result::ok();
+
+        {
+            const ScopedInterruptHandler interruptHandler;
+            ConsoleProgress progress (restoring ? "Restore" : "Backup ");
+
+            result = restoring ? dataSet->restoreFromProjectPackage (package, progress)
+                               : dataSet->saveToProjectPackage (package, progress);
+        }
+
+        dataSet.reset();
+
+        if (result.failed())
+        {
+            std::cerr << "zento8: " << name << " failed: " << describeFailure (result.getErrorMessage(), restoring) << "\n";
+            return result.getErrorMessage() == padkit::dataset::ErrorCancelled ? 130 : 1;
+        }
+
+        std::cout << (restoring ? "restored " : "backed up to ") << package.getFullPathName() << "\n";
+        return 0;
+    }
+
+    const CommandRegistrar backupCommand ("backup", "backup ZIP", "save the whole data set into a backup package",
+                                          [] (const juce::StringArray& args) { return runDataSetCommand (args, false); });
+
+    const CommandRegistrar restoreCommand ("restore", "restore ZIP", "replace the whole data set by a backup package",
+                                           [] (const juce::StringArray& args) { return runDataSetCommand (args, true); });
+} // namespace
+} // namespace cli

@@ -1,0 +1,25 @@
+#include "padkit/dataset/PdkBankCollection.h"
+
+#include "common/JsonFile.h"
+#include "padkit/dataset/PdkBankCollectionImpl.h"
+
+namespace padkit::dataset
+{
+std::unique_ptr<PdkBankCollection> PdkBankCollection::createInstance()
+{
+    return std::make_unique<PdkBankCollectionImpl>();
+}
+
+int PdkBankCollection::staticDetectStoredCollectionSize (const juce::File& jsonFile)
+{
+    if (! jsonFile.existsAsFile())
+        return 0;
+
+    const auto json = common::JsonFile::read (jsonFile);
+
+    if (const auto* array = json.getProperty ("bankcollection", juce::var()).getArray())
+        return array->size();
+
+    return 0;
+}
+} // namespace padkit::dataset

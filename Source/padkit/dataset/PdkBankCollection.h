@@ -1,0 +1,61 @@
+#pragma once
+
+#include "padkit/dataset/PdkBank.h"
+
+#include <memory>
+
+namespace padkit::dataset
+{
+class SaveGate;
+
+/** The user's library of up to 100 saved banks, stored in bankcollection.json
+    with its own samples folder. It saves itself 3 seconds after the last change. */
+class PdkBankCollection : public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int maxNumBanks = 100;
+
+    static std::unique_ptr<PdkBankCollection> createInstance();
+
+    /** The number of banks stored in a bankcollection.json, without loading them. */
+    static int staticDetectStoredCollectionSize (const juce::File& jsonFile);
+
+    ~PdkBankCollection() override = default;
+
+    virtual PdkBank* const* begin() const = 0;
+    virtual PdkBank* const* end() const = 0;
+    virtual PdkBank** begin() = 0;
+    virtual PdkBank** end() = 0;
+
+    /** The bank at the index, or null outside 0 to size - 1. */
+    virtual PdkBank::Ptr operator[] (int index) const = 0;
+
+    /** The index of this very bank object, or -1. */
+    virtual int indexOf (const PdkBank* bank) const = 0;
+    virtual int size() const = 0;
+
+    virtual void swap (int a, int b) = 0;
+    virtual void move (int from, int to) = 0;
+    virtual void remove (int index) = 0;
+
+    /** Stores a copy of the bank (with copies of its WAV files); null when the
+        collection is full or the copy fails. */
+    virtual PdkBank::Ptr add (const PdkBank* bank) = 0;
+    virtual PdkBank::Ptr insert (int index, const PdkBank* bank) = 0;
+
+    /** Removes every bank and deletes their WAV files. */
+    virtual void deleteContent() = 0;
+
+    /** Loads bankcollection.json; never fails. */
+    virtual juce::Result loadFromJsonFile (const juce::File& file) = 0;
+
+    /** Writes bankcollection.json now if anything changed since the last write. */
+    virtual void saveIfNeeded() = 0;
+
+    /** The content of bankcollection.json for the current state. */
+    virtual juce::var saveToJson() const = 0;
+
+    /** Lets the data set hold saves back while it replaces the stored files. */
+    virtual void setSaveGate (SaveGate* gate) = 0;
+};
+} // namespace padkit::dataset

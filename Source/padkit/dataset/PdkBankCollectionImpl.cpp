@@ -1,0 +1,210 @@
+#include "padkit/dataset/PdkBankCollectionImpl.h"
+
+#include "common/JsonFile.h"
+#include "padkit/dataset/SaveGate.h"
+
+namespace padkit::dataset
+{
+PdkBankCollectionImpl::~PdkBankCollectionImpl()
+{
+    stopTimer();
+    saveIfNeeded();
+    unregisterAll();
+}
+
+void PdkBankCollectionImpl::changed()
+{
+    dirty = true;
+    startTimer (autosaveDelayMs);
+    sendChangeMessage();
+}
+
+void PdkBankCollectionImpl::unregisterAll()
+{
+    for (auto* bank : banks)
+        bank->removeChangeListener (this);
+}
+
+int PdkBankCollectionImpl::indexOf (const PdkBank* bank) const
+{
+    for (int i = 0; i < banks.size(); ++i)
+        if (banks.getUnchecked (i) == bank)
+            return i;
+
+    return -1;
+}
+
+void PdkBankCollectionImpl::swap (int a, int b)
+{
+    if (juce::isPositiveAndBelow (a, banks.size()) && juce::isPositiveAndBelow (b, banks.size()))
+        banks.swap (a, b);
+
+    changed();
+}
+
+void PdkBankCollectionImpl::move (int from, int to)
+{
+    if (from != to && juce::isPositiveAndBelow (from, banks.size()))
+        banks.move (from, juce::isPositiveAndBelow (to, banks.size()) ? to : banks.size() - 1);
+
+    changed();
+}
+
+void PdkBankCollectionImpl::remove (int index)
+{
+    if (auto removed = banks.removeAndReturn (index))
+    {
+        removed->removeChangeListener (this);
+        removed->deleteContent();
+    }
+
+    changed();
+}
+
+PdkBank::Ptr PdkBankCollectionImpl::add (const PdkBank* bank)
+{
+    return insert (-1, bank);
+}
+
+PdkBank::Ptr PdkBankCollectionImpl::insert (int index, const PdkBank* bank)
+{
+    // Not loaded yet: there is no folder to copy the WAV files into.
+    if (bank == nullptr || banks.size() >= maxNumBanks || jsonFile == juce::File())
+        return nullptr;
+
+    auto copy = bank->cloneOnFolder (jsonFile.getParentDirectory());
+
+    if (copy == nullptr)
+        return nullptr;
+
+    banks.insert (juce::isPositiveAndBelow (index, banks.size()) ? index : -1, copy);
+    copy->addChangeListener (this);
+    changed();
+    return copy;
+}
+
+void PdkBankCollectionImpl::deleteContent()
+{
+    for (auto* bank : banks)
+    {
+        bank->deleteContent();
+        bank->removeChangeListener (this);
+    }
+
+    banks.clear();
+    changed();
+}
+
+void PdkBankCollectionImpl::clear()
+{
+    jsonFile = juce::File();
+    unregisterAll();
+    banks.clear();
+    dirty = false;
+    stopTimer();
+    sendChangeMessage();
+}
+
+juce::Result PdkBankCollectionImpl::loadFromJsonFile (const juce::File& file)
+{
+    clear();
+    jsonFile = file;
+
+    const auto folder = file.getParentDirectory();
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    if (! file.existsAsFile())
+    {
+        dirty = true;
+        startTimer (autosaveDelayMs);
+    }
+
+    const auto json = common::JsonFile::read (file);
+
+    if (const auto* array = json.getProperty ("bankcollection", juce::var()).getArray())
+    {
+        for (const auto& element : *array)
+        {
+            if (banks.size() >= maxNumBanks)
+                break;
+
+            auto bank = PdkBank::createInstance();
+
+            if (bank->loadFromJson (element, folder).wasOk())
+            {
+                banks.add (bank);
+                bank->addChangeListener (this);
+            }
+        }
+    }
+
+    sendChangeMessage();
+    return juce::Result::ok();
+}
+
+juce::var PdkBankCollectionImpl::saveToJson() const
+{
+    juce::Array<juce::var> array;
+
+    for (int i = 0; i < juce::jmin (banks.size(), maxNumBanks); ++i)
+        array.add (banks.getUnchecked (i)->saveToJson (i));
+
+    auto* object = new juce::DynamicObject();
+    juce::var result (object);
+    object->setProperty ("bankcollection", array);
+    return result;
+}
+
+void PdkBankCollectionImpl::saveIfNeeded()
+{
+    if (! dirty || jsonFile == juce::File())
+        return;
+
+    const SaveGate::ScopedSave save (saveGate);
+
+    if (! save.isAllowed())
+        return;
+
+    // Atomic replace: a crash never leaves a truncated bankcollection.json.
+    if (common::JsonFile::writeAtomically (jsonFile, saveToJson()).failed())
+        return;
+
+    cleanupUnusedWavFiles();
+    dirty = false;
+}
+
+void PdkBankCollectionImpl::cleanupUnusedWavFiles() const
+{
+    if (! jsonFile.existsAsFile())
+        return;
+
+    try
+    {
+        std::set<juce::File> referenced;
+
+        for (auto* bank : banks)
+            for (auto* slot : bank->getSlotList())
+                if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File() && wav.existsAsFile())
+                    referenced.insert (wav);
+
+        PdkCommon::deleteUnreferencedWavFiles (PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory()),
+                                               referenced);
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+void PdkBankCollectionImpl::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    changed();
+}
+
+void PdkBankCollectionImpl::timerCallback()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+} // namespace padkit::dataset

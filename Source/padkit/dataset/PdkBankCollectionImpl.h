@@ -1,0 +1,60 @@
+#pragma once
+
+#include "padkit/dataset/PdkBankCollection.h"
+
+namespace padkit::dataset
+{
+class PdkBankCollectionImpl : public PdkBankCollection,
+                              public juce::ChangeListener,
+                              public juce::Timer
+{
+public:
+    static constexpr int autosaveDelayMs = 3000;
+
+    PdkBankCollectionImpl() = default;
+    ~PdkBankCollectionImpl() override;
+
+    PdkBank* const* begin() const override { return banks.begin(); }
+    PdkBank* const* end() const override { return banks.end(); }
+    PdkBank** begin() override { return banks.begin(); }
+    PdkBank** end() override { return banks.end(); }
+
+    PdkBank::Ptr operator[] (int index) const override { return banks[index]; }
+    int indexOf (const PdkBank* bank) const override;
+    int size() const override { return banks.size(); }
+
+    void swap (int a, int b) override;
+    void move (int from, int to) override;
+    void remove (int index) override;
+
+    PdkBank::Ptr add (const PdkBank* bank) override;
+    PdkBank::Ptr insert (int index, const PdkBank* bank) override;
+
+    void deleteContent() override;
+
+    juce::Result loadFromJsonFile (const juce::File& file) override;
+    void saveIfNeeded() override;
+    juce::var saveToJson() const override;
+    void setSaveGate (SaveGate* gate) override { saveGate = gate; }
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
+    /** Forgets every bank without touching files. */
+    void clear();
+    void cleanupUnusedWavFiles() const;
+
+    bool isDirty() const noexcept { return dirty; }
+
+private:
+    void changed();
+    void unregisterAll();
+
+    juce::File jsonFile;
+    juce::ReferenceCountedArray<PdkBank> banks;
+    bool dirty = false;
+    SaveGate* saveGate = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkBankCollectionImpl)
+};
+} // namespace padkit::dataset

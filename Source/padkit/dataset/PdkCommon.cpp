@@ -1,0 +1,110 @@
+#include "padkit/dataset/PdkCommon.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace padkit::dataset
+{
+juce::File PdkCommon::getSamplesFolderForBaseFolder (const juce::File& baseFolder)
+{
+    return baseFolder.getChildFile ("samples");
+}
+
+namespace
+{
+    // Matches "^(.+)\((\d+)\)$" by hand: no regex object to build or share
+    // between threads, and the number is range-checked instead of throwing.
+    bool splitBracketNumber (const juce::String& base, juce::String& stem, int& number)
+    {
+        if (! base.endsWithChar (')'))
+            return false;
+
+        const auto open = base.lastIndexOfChar ('(');
+        const auto digits = base.substring (open + 1, base.length() - 1);
+
+        if (open < 1 || digits.isEmpty() || ! digits.containsOnly ("0123456789"))
+            return false;
+
+        // Numbers that do not fit an int are treated as part of the name.
+        if (digits.length() > 10 || digits.getLargeIntValue() > std::numeric_limits<int>::max())
+            return false;
+
+        stem = base.substring (0, open);
+        number = digits.getIntValue();
+        return true;
+    }
+} // namespace
+
+PdkCommon::DecomposedFilename PdkCommon::decomposeFilename (const juce::String& fileName)
+{
+    DecomposedFilename result;
+    const auto dot = fileName.lastIndexOfChar ('.');
+
+    if (dot < 0)
+    {
+        result.baseName = fileName;
+    }
+    else
+    {
+        result.baseName = fileName.substring (0, dot);
+        result.extension = fileName.substring (dot);
+
+        if (result.extension == ".")
+            result.extension = {};
+    }
+
+    juce::String stem;
+    int number = -1;
+
+    if (splitBracketNumber (result.baseName, stem, number))
+    {
+        result.baseName = stem.trim();
+        result.bracketNumber = number;
+    }
+
+    return result;
+}
+
+bool PdkCommon::detectWavFileProps (const juce::File& file, AudioFileProps* props)
+{
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+
+    if (! stream->openedOk())
+        return false;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+
+    if (reader == nullptr)
+        return false;
+
+    if (props != nullptr)
+    {
+        props->fileSize = file.getSize();
+        props->lengthInSamples = reader->lengthInSamples;
+        props->sampleRate = reader->sampleRate;
+        props->numChannels = reader->numChannels;
+    }
+
+    return true;
+}
+
+bool PdkCommon::isPlainFileName (const juce::String& name)
+{
+    return name.isNotEmpty() && name != "." && name != ".."
+        && ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
+}
+
+void PdkCommon::deleteUnreferencedWavFiles (const juce::File& samplesFolder,
+                                            const std::set<juce::File>& referenced)
+{
+    if (! samplesFolder.isDirectory())
+        return;
+
+    const auto wavFiles = samplesFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles,
+                                                        false, "*.wav", juce::File::FollowSymlinks::yes);
+
+    for (const auto& wav : wavFiles)
+        if (referenced.count (wav) == 0)
+            wav.deleteFile();
+}
+} // namespace padkit::dataset

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "padkit/dataset/DataSetErrors.h"
+#include "padkit/dataset/PdkBankCollection.h"
+#include "padkit/dataset/PdkClipboard.h"
+#include "padkit/dataset/PdkModel.h"
+#include "padkit/dataset/TaskProgress.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace padkit::dataset
+{
+/** Everything the application stores for the user: the model, the bank
+    collection, their files, and the clipboard. Long operations return a failed
+    result with one of the texts of DataSetErrors.h. */
+class PdkDataSet
+{
+public:
+    /** Creates the records and loads them from the project folder. */
+    static std::unique_ptr<PdkDataSet> createInstance();
+
+    static int staticDetectStoredBankCollectionSize();
+
+    virtual ~PdkDataSet() = default;
+
+    virtual juce::File getFactorySamplesFolder() const = 0;
+    virtual juce::File getProjectFolder() const = 0;
+
+    virtual PdkModel* getModel() const = 0;
+    virtual PdkBankCollection* getBankCollection() const = 0;
+    virtual PdkClipboard* getClipboard() const = 0;
+
+    /** Replaces the stored data set by a backup package, then reloads the
+        records on the message thread. The window may be null. */
+    virtual juce::Result restoreFromProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) = 0;
+
+    /** Writes the stored data set into a backup package; an existing package
+        is replaced only once the new one is complete. The window may be null. */
+    virtual juce::Result saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const = 0;
+
+    virtual juce::Result ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+    virtual juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const = 0;
+
+    /** The same operations reporting to any progress (the command-line tool's console). */
+    virtual juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) = 0;
+    virtual juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const = 0;
+};
+} // namespace padkit::dataset

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "padkit/dataset/PdkDataSet.h"
+#include "padkit/dataset/SaveGate.h"
+
+namespace padkit::dataset
+{
+class PdkDataSetImpl : public PdkDataSet
+{
+public:
+    PdkDataSetImpl();
+    ~PdkDataSetImpl() override;
+
+    static juce::File getModelJsonPath();
+    static juce::File getBankCollectionJsonPath();
+
+    juce::File getFactorySamplesFolder() const override;
+    juce::File getProjectFolder() const override;
+
+    PdkModel* getModel() const override { return model.get(); }
+    PdkBankCollection* getBankCollection() const override { return bankCollection.get(); }
+    PdkClipboard* getClipboard() const override { return clipboard.get(); }
+
+    juce::Result restoreFromProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) override;
+    juce::Result saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const override;
+    juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) override;
+    juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const override;
+
+    juce::Result ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) override;
+    juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const override;
+
+    /** Loads the model and the collection from the stored files, replacing the
+        records' contents in place. Message thread only. */
+    void openProjectFolder();
+
+private:
+    void postReload (bool storedFilesReplaced);
+    void reloadAfterLongOperation (bool storedFilesReplaced);
+    static void replaceStoredFolders (const juce::File& workFolder, const juce::File& projectFolder);
+
+    // Declared first so that it outlives the records whose destructors save.
+    SaveGate saveGate;
+
+    std::unique_ptr<PdkModel> model;
+    std::unique_ptr<PdkBankCollection> bankCollection;
+    std::unique_ptr<PdkClipboard> clipboard;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PdkDataSetImpl)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkDataSetImpl)
+};
+} // namespace padkit::dataset

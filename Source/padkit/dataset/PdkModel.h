@@ -1,0 +1,42 @@
+#pragma once
+
+#include "padkit/dataset/PdkBankList.h"
+
+#include <memory>
+
+namespace padkit::dataset
+{
+class SaveGate;
+
+/** The device set: 15 banks of 4 slots and the favourite bank, stored in
+    model.json. It saves itself 3 seconds after the last change. */
+class PdkModel : public juce::ChangeBroadcaster
+{
+public:
+    static std::unique_ptr<PdkModel> createInstance();
+
+    ~PdkModel() override = default;
+
+    virtual const PdkBankList& getBankList() const = 0;
+    virtual PdkBankList& getBankList() = 0;
+
+    virtual int getFavoriteIndex() const = 0;
+    virtual void setFavoriteIndex (int index) = 0;
+
+    /** Forgets everything without touching files. */
+    virtual void clear() = 0;
+
+    /** Deletes every slot's WAV file and schedules writing an empty model. */
+    virtual void deleteContent() = 0;
+
+    /** Loads model.json; never fails (a missing or broken file gives an empty model). */
+    virtual juce::Result loadFromJsonFile (const juce::File& file) = 0;
+    virtual juce::var saveToJson() const = 0;
+
+    /** Writes model.json now if anything changed since the last write. */
+    virtual void saveIfNeeded() = 0;
+
+    /** Lets the data set hold saves back while it replaces the stored files. */
+    virtual void setSaveGate (SaveGate* gate) = 0;
+};
+} // namespace padkit::dataset

@@ -1,0 +1,171 @@
+#include "padkit/dataset/PdkModelImpl.h"
+
+#include "common/JsonFile.h"
+#include "padkit/dataset/SaveGate.h"
+
+namespace padkit::dataset
+{
+PdkModelImpl::PdkModelImpl()
+{
+    // The lists never change their members, so registering once covers every edit.
+    forEachBroadcaster ([this] (juce::ChangeBroadcaster& b) { b.addChangeListener (this); });
+}
+
+PdkModelImpl::~PdkModelImpl()
+{
+    stopTimer();
+    saveIfNeeded();
+    forEachBroadcaster ([this] (juce::ChangeBroadcaster& b) { b.removeChangeListener (this); });
+}
+
+void PdkModelImpl::forEachBroadcaster (const std::function<void (juce::ChangeBroadcaster&)>& visit)
+{
+    visit (bankList);
+
+    for (auto* bank : bankList)
+    {
+        visit (*bank);
+        visit (bank->getSlotList());
+
+        for (auto* slot : bank->getSlotList())
+            visit (*slot);
+    }
+}
+
+void PdkModelImpl::markDirty()
+{
+    dirty = true;
+    startTimer (autosaveDelayMs);
+}
+
+void PdkModelImpl::setFavoriteIndex (int index)
+{
+    favoriteIndex = juce::jlimit (0, bankList.size() - 1, index);
+    markDirty();
+    sendChangeMessage();
+}
+
+void PdkModelImpl::clear()
+{
+    jsonFile = juce::File();
+    favoriteIndex = 0;
+
+    for (auto* bank : bankList)
+        bank->clear();
+
+    dirty = false;
+    stopTimer();
+    sendChangeMessage();
+}
+
+void PdkModelImpl::deleteContent()
+{
+    favoriteIndex = 0;
+
+    for (auto* bank : bankList)
+        bank->deleteContent();
+
+    markDirty();
+    sendChangeMessage();
+}
+
+juce::Result PdkModelImpl::loadFromJsonFile (const juce::File& file)
+{
+    clear();
+    jsonFile = file;
+
+    const auto modelFolder = file.getParentDirectory();
+
+    if (! modelFolder.isDirectory())
+        modelFolder.createDirectory();
+
+    if (! file.existsAsFile())
+        markDirty();
+
+    const auto json = common::JsonFile::read (file);
+    const auto* bankArray = json.getProperty ("bank", juce::var()).getArray();
+
+    favoriteIndex = json.isObject() ? (int) json.getProperty ("favorite", 0) : 0;
+
+    for (int i = 0; i < bankList.size(); ++i)
+    {
+        auto* bank = bankList.getUnchecked (i);
+
+        if (bankArray != nullptr && i < bankArray->size())
+            bank->loadFromJson (bankArray->getReference (i), modelFolder);
+        else
+            bank->initialize (modelFolder);
+    }
+
+    sendChangeMessage();
+    return juce::Result::ok();
+}
+
+juce::var PdkModelImpl::saveToJson() const
+{
+    auto* object = new juce::DynamicObject();
+    juce::var result (object);
+
+    juce::Array<juce::var> banks;
+
+    for (int i = 0; i < bankList.size(); ++i)
+        banks.add (bankList.getUnchecked (i)->saveToJson (i));
+
+    object->setProperty ("favorite", favoriteIndex);
+    object->setProperty ("bank", banks);
+
+    return result;
+}
+
+void PdkModelImpl::saveIfNeeded()
+{
+    if (! dirty || jsonFile == juce::File())
+        return;
+
+    const SaveGate::ScopedSave save (saveGate);
+
+    if (! save.isAllowed())
+        return;
+
+    // Written beside the old file and renamed over it, so a crash never leaves
+    // a truncated model.json. A failure keeps the model dirty for the next change.
+    if (common::JsonFile::writeAtomically (jsonFile, saveToJson()).failed())
+        return;
+
+    cleanupUnusedWavFiles();
+    dirty = false;
+}
+
+void PdkModelImpl::cleanupUnusedWavFiles() const
+{
+    if (! jsonFile.existsAsFile())
+        return;
+
+    try
+    {
+        std::set<juce::File> referenced;
+
+        for (auto* bank : bankList)
+            for (auto* slot : bank->getSlotList())
+                if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File() && wav.existsAsFile())
+                    referenced.insert (wav);
+
+        PdkCommon::deleteUnreferencedWavFiles (PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory()),
+                                               referenced);
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+void PdkModelImpl::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    markDirty();
+}
+
+void PdkModelImpl::timerCallback()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+} // namespace padkit::dataset

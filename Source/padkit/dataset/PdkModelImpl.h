@@ -1,0 +1,49 @@
+#pragma once
+
+#include "padkit/dataset/PdkModel.h"
+
+namespace padkit::dataset
+{
+class PdkModelImpl : public PdkModel,
+                     public juce::ChangeListener,
+                     public juce::Timer
+{
+public:
+    static constexpr int autosaveDelayMs = 3000;
+
+    PdkModelImpl();
+    ~PdkModelImpl() override;
+
+    const PdkBankList& getBankList() const override { return bankList; }
+    PdkBankList& getBankList() override { return bankList; }
+
+    int getFavoriteIndex() const override { return favoriteIndex; }
+    void setFavoriteIndex (int index) override;
+
+    void clear() override;
+    void deleteContent() override;
+
+    juce::Result loadFromJsonFile (const juce::File& file) override;
+    juce::var saveToJson() const override;
+    void saveIfNeeded() override;
+    void setSaveGate (SaveGate* gate) override { saveGate = gate; }
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
+    bool isDirty() const noexcept { return dirty; }
+
+private:
+    void markDirty();
+    void cleanupUnusedWavFiles() const;
+    void forEachBroadcaster (const std::function<void (juce::ChangeBroadcaster&)>& visit);
+
+    juce::File jsonFile;
+    int favoriteIndex = 0;
+    PdkBankList bankList;
+    bool dirty = false;
+    SaveGate* saveGate = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkModelImpl)
+};
+} // namespace padkit::dataset

@@ -1,0 +1,322 @@
+#include "padkit/dataset/PdkSlotImpl.h"
+
+#include "common/AppConstants.h"
+
+#include <utf8proc.h>
+
+namespace padkit::dataset
+{
+namespace
+{
+    // File managers may hand over decomposed (NFD) names; the data set keeps composed ones.
+    juce::File precomposeFile (const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
+        std::unique_ptr<utf8proc_uint8_t, decltype (&std::free)> composed (
+            utf8proc_NFC (reinterpret_cast<const utf8proc_uint8_t*> (path.toRawUTF8())), &std::free);
+
+        if (composed == nullptr)
+            return file;
+
+        return juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (composed.get())));
+    }
+} // namespace
+
+PdkSlotImpl::~PdkSlotImpl()
+{
+    // A temporary clone (clipboard) owns its WAV copy; nobody else will clean it up.
+    if (actualAudioFile != juce::File()
+        && actualAudioFile.existsAsFile()
+        && actualAudioFile.isAChildOf (common::AppConstants::getTempDir()))
+    {
+        actualAudioFile.deleteFile();
+    }
+}
+
+void PdkSlotImpl::setSlotName (const juce::String& name)
+{
+    slotName = name;
+    sendChangeMessage();
+}
+
+void PdkSlotImpl::setBpmX100 (int newBpmX100)
+{
+    if (newBpmX100 <= 0)
+        bpmX100 = 0;
+    else
+        bpmX100 = juce::jlimit (4000, 99999, newBpmX100);
+
+    sendChangeMessage();
+}
+
+void PdkSlotImpl::setSampleRange (const juce::Range<juce::int64>& range)
+{
+    const auto start = juce::jmax ((juce::int64) 0, range.getStart());
+    const auto length = juce::jmax ((juce::int64) 0, audioFileProps.lengthInSamples);
+    const auto end = juce::jmax (start, juce::jmin (length, range.getEnd()));
+
+    sampleRange = { start, end };
+    sendChangeMessage();
+}
+
+double PdkSlotImpl::getTimeLengthSec() const
+{
+    if (audioFileProps.sampleRate <= 0.0)
+        return 0.0;
+
+    return (double) sampleRange.getLength() / audioFileProps.sampleRate;
+}
+
+float PdkSlotImpl::getBeatLength() const
+{
+    if (audioFileProps.sampleRate <= 0.0)
+        return 0.0f;
+
+    return (float) ((double) sampleRange.getLength() / audioFileProps.sampleRate * ((double) bpmX100 / 100.0 / 60.0));
+}
+
+void PdkSlotImpl::setGainDb (float newGainDb)
+{
+    gainDb = juce::jlimit (-18.0f, 9.0f, newGainDb);
+    sendChangeMessage();
+}
+
+void PdkSlotImpl::setLoop (bool shouldLoop)
+{
+    loop = shouldLoop;
+    sendChangeMessage();
+}
+
+void PdkSlotImpl::setDubkickMode (bool dubkick)
+{
+    dubkickMode = dubkick;
+    sendChangeMessage();
+}
+
+bool PdkSlotImpl::assignAudioFile (const juce::File& source,
+                                   common::AudioFileTools::SourceProfile* profileOut,
+                                   bool copyMode)
+{
+    common::AudioFileTools::SourceProfile profile;
+    auto reader = tryToOpenAudioFile (source, &profile);
+
+    if (reader == nullptr)
+        return false;
+
+    if (profileOut != nullptr)
+        *profileOut = profile;
+
+    return applyAudioFileToAssign (std::move (reader), source, profile, copyMode);
+}
+
+std::unique_ptr<common::AudioFileTools::OpaqueReader>
+    PdkSlotImpl::tryToOpenAudioFile (const juce::File& source, common::AudioFileTools::SourceProfile* profile) const
+{
+    return common::AudioFileTools::tryToOpenFile (source, profile);
+}
+
+bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools::OpaqueReader>&& readerIn,
+                                          const juce::File& sourceIn,
+                                          const common::AudioFileTools::SourceProfile& profile,
+                                          bool copyMode)
+{
+    auto reader = std::move (readerIn);
+
+    if (reader == nullptr)
+        return false;
+
+    const auto keptDubkick = dubkickMode;
+    deleteContent();
+    dubkickMode = keptDubkick;
+
+    const auto source = precomposeFile (sourceIn);
+    const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (baseFolder);
+
+    if (! samplesFolder.isDirectory())
+        samplesFolder.createDirectory();
+
+    const auto name = PdkCommon::decomposeFilename (source.getFileName());
+    const auto newFile = samplesFolder.getNonexistentChildFile (name.baseName, ".wav", true);
+
+    juce::int64 length = 0;
+    double sampleRate = 0.0;
+    unsigned int numChannels = 0;
+
+    if (copyMode)
+    {
+        reader.reset();
+
+        if (! source.copyFileTo (newFile))
+            return false;
+
+        sampleRate = profile.sampleRate;
+        numChannels = (unsigned int) juce::jmax (0, profile.channels);
+        length = profile.length;
+    }
+    else
+    {
+        common::AudioFileTools::OutputProfile output;
+
+        if (common::AudioFileTools::convertTo2chWav (reader.get(), newFile, 96000.0, 24, &output).failed())
+            return false;
+
+        sampleRate = output.sampleRate;
+        numChannels = (unsigned int) juce::jmax (0, output.channels);
+        length = output.length;
+    }
+
+    slotName = name.baseName;
+    sampleRange = { 0, juce::jmax ((juce::int64) 0, length) };
+    actualAudioFile = newFile;
+    displayFileName = name.baseName + newFile.getFileExtension();
+    originalFileName = source.getFileName();
+    audioFileProps.fileSize = newFile.getSize();
+    audioFileProps.lengthInSamples = length;
+    audioFileProps.sampleRate = sampleRate;
+    audioFileProps.numChannels = numChannels;
+
+    sendChangeMessage();
+    return true;
+}
+
+bool PdkSlotImpl::copyFrom (const PdkSlot* other)
+{
+    if (other == nullptr)
+        return false;
+
+    if (other == this)
+        return true;
+
+    deleteContent();
+
+    const auto otherFile = other->getActualAudioFilePath();
+
+    if (otherFile != juce::File() && ! assignAudioFile (otherFile, nullptr, true))
+        return false;
+
+    slotName = other->getSlotName();
+    bpmX100 = other->getBpmX100();
+    sampleRange = other->getSampleRange();
+    gainDb = other->getGainDb();
+    loop = other->isLoop();
+    dubkickMode = other->isDubkickMode();
+    originalFileName = other->getOriginalAudioFileName();
+
+    sendChangeMessage();
+    return true;
+}
+
+PdkSlot::Ptr PdkSlotImpl::cloneOnFolder (const juce::File& folder) const
+{
+    Ptr clone (new PdkSlotImpl());
+    clone->initialize (folder);
+
+    if (! clone->copyFrom (this))
+        return nullptr;
+
+    return clone;
+}
+
+PdkSlot::Ptr PdkSlotImpl::cloneOnTempFolder() const
+{
+    return cloneOnFolder (common::AppConstants::getTempDir());
+}
+
+void PdkSlotImpl::resetFieldsKeepingBaseFolder()
+{
+    slotName = {};
+    bpmX100 = 0;
+    sampleRange = {};
+    gainDb = 0.0f;
+    loop = false;
+    dubkickMode = false;
+    actualAudioFile = juce::File();
+    displayFileName = {};
+    originalFileName = {};
+    audioFileProps = {};
+}
+
+void PdkSlotImpl::clear()
+{
+    baseFolder = juce::File();
+    resetFieldsKeepingBaseFolder();
+    sendChangeMessage();
+}
+
+void PdkSlotImpl::deleteContent()
+{
+    if (actualAudioFile != juce::File())
+        actualAudioFile.deleteFile();
+
+    resetFieldsKeepingBaseFolder();
+    sendChangeMessage();
+}
+
+void PdkSlotImpl::initialize (const juce::File& folder)
+{
+    loadFromJson ({}, folder);
+}
+
+juce::Result PdkSlotImpl::loadFromJson (const juce::var& json, const juce::File& folder)
+{
+    clear();
+    baseFolder = folder;
+
+    if (! json.isObject())
+        return juce::Result::ok();
+
+    bpmX100 = (int) json.getProperty ("bpm", 0);
+
+    const auto start = (juce::int64) json.getProperty ("start_sample", 0);
+    const auto end = (juce::int64) json.getProperty ("end_sample", 0);
+    sampleRange = { start, juce::jmax (start, end) };
+
+    gainDb = (float) json.getProperty ("gain", 0);
+    loop = (bool) json.getProperty ("is_loop", false);
+    dubkickMode = (bool) json.getProperty ("is_dubkick_mode", false);
+
+    const auto fileName = json.getProperty ("file_name", juce::String()).toString();
+
+    // A name from the file must not lead out of the samples folder: the slot
+    // deletes its file, and backups and exports read it.
+    if (PdkCommon::isPlainFileName (fileName))
+    {
+        actualAudioFile = PdkCommon::getSamplesFolderForBaseFolder (baseFolder).getChildFile (fileName);
+        displayFileName = json.getProperty ("display_file_name", fileName).toString();
+        originalFileName = json.getProperty ("original_file_name", fileName).toString();
+
+        PdkCommon::AudioFileProps props;
+
+        if (PdkCommon::detectWavFileProps (actualAudioFile, &props))
+            audioFileProps = props;
+    }
+
+    slotName = json.getProperty ("slot_name", juce::String()).toString();
+    return juce::Result::ok();
+}
+
+juce::var PdkSlotImpl::saveToJson (int slotNumber) const
+{
+    auto* object = new juce::DynamicObject();
+    juce::var result (object);
+
+    object->setProperty ("file_size", audioFileProps.fileSize);
+    object->setProperty ("bpm", bpmX100);
+    object->setProperty ("sample_num", audioFileProps.lengthInSamples);
+    object->setProperty ("start_sample", sampleRange.getStart());
+    object->setProperty ("end_sample", sampleRange.getEnd());
+    object->setProperty ("time_length", getTimeLengthSec());
+    object->setProperty ("beat_length", (double) getBeatLength());
+    object->setProperty ("gain", (double) gainDb);
+    object->setProperty ("channel_num", (int) audioFileProps.numChannels);
+    object->setProperty ("is_loop", loop ? 1 : 0);
+    object->setProperty ("is_dubkick_mode", dubkickMode ? 1 : 0);
+    object->setProperty ("slot_number", slotNumber);
+    object->setProperty ("file_name", actualAudioFile == juce::File() ? juce::String() : actualAudioFile.getFileName());
+    object->setProperty ("display_file_name", displayFileName);
+    object->setProperty ("original_file_name", originalFileName);
+    object->setProperty ("slot_name", slotName);
+
+    return result;
+}
+} // namespace padkit::dataset

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace padkit::dataset
+{
+/** Progress and cancellation of a long data-set operation. The application
+    passes its progress window; the command-line tool its own console version. */
+class TaskProgress
+{
+public:
+    virtual ~TaskProgress() = default;
+
+    virtual bool shouldCancel() = 0;
+    virtual void setProgress (double proportion) = 0;
+};
+
+/** Reports to a progress window; with no window nothing is reported and
+    nothing is ever cancelled. */
+class WindowTaskProgress final : public TaskProgress
+{
+public:
+    explicit WindowTaskProgress (juce::ThreadWithProgressWindow* w) noexcept : window (w) {}
+
+    bool shouldCancel() override { return window != nullptr && window->threadShouldExit(); }
+
+    void setProgress (double proportion) override
+    {
+        if (window != nullptr)
+            window->setProgress (proportion);
+    }
+
+private:
+    juce::ThreadWithProgressWindow* window;
+};
+} // namespace padkit::dataset

@@ -1,0 +1,96 @@
+#include "padkit/dataset/ZipFileUncompressEntry.h"
+
+namespace padkit::dataset
+{
+bool hasSymbolicPart (const juce::File& root, const juce::File& folder)
+{
+    for (auto f = folder; f != root && f.isAChildOf (root); f = f.getParentDirectory())
+        if (f.isSymbolicLink())
+            return true;
+
+    return false;
+}
+
+juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder,
+                                     bool overwriteFiles, bool followSymlinks)
+{
+    const auto* entry = zip.getEntry (index);
+
+    if (entry == nullptr)
+        return juce::Result::fail ("Failed to open the zip file for reading");
+
+    const auto name = entry->filename.replaceCharacter ('\\', '/');
+
+    if (name.isEmpty())
+        return juce::Result::ok();
+
+    const auto target = targetFolder.getChildFile (name);
+
+    if (name.startsWithChar ('/') || ! target.isAChildOf (targetFolder))
+        return juce::Result::fail ("Entry " + name + " is outside the target directory");
+
+    if (name.endsWithChar ('/'))
+        return target.createDirectory();
+
+    // Links are never created: a later entry written through one could land anywhere.
+    if (entry->isSymbolicLink)
+        return juce::Result::fail ("Entry " + name + " is a symbolic link");
+
+    std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+
+    if (in == nullptr)
+        return juce::Result::fail ("Failed to open the zip file for reading");
+
+    if (target.exists())
+    {
+        if (! overwriteFiles)
+            return juce::Result::ok();
+
+        if (! target.deleteFile())
+            return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
+    }
+
+    if (! followSymlinks && hasSymbolicPart (targetFolder, target.getParentDirectory()))
+        return juce::Result::fail ("Parent directory leads through symlink for target file: " + target.getFullPathName());
+
+    if (! target.getParentDirectory().createDirectory())
+        return juce::Result::fail ("Failed to create target folder: " + target.getParentDirectory().getFullPathName());
+
+    {
+        juce::FileOutputStream out (target, 65536);
+
+        if (! out.openedOk())
+            return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
+
+        constexpr int blockSize = 65536;
+        juce::HeapBlock<char> block (blockSize);
+        juce::int64 total = 0;
+
+        for (;;)
+        {
+            const auto numRead = in->read (block, blockSize);
+
+            if (numRead <= 0)
+                break;
+
+            if (! out.write (block, (size_t) numRead))
+                return juce::Result::fail ("write");
+
+            total += numRead;
+        }
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return juce::Result::fail ("write");
+
+        if (total != entry->uncompressedSize)
+            return juce::Result::fail ("Entry " + name + " is damaged");
+    }
+
+    target.setCreationTime (entry->fileTime);
+    target.setLastModificationTime (entry->fileTime);
+    target.setLastAccessTime (entry->fileTime);
+    return juce::Result::ok();
+}
+} // namespace padkit::dataset
