@@ -1,0 +1,310 @@
+#include "common/AudioFileTools.h"
+
+#include "common/PositionableAudioSourceImpl.h"
+#include "common/SndxAudioReaderFactorySingleton.h"
+#include "common/SndxReaderAudioSource.h"
+#include "common/riff/ChunkReader.h"
+#include "common/riff/ChunkWriter.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <typeinfo>
+
+namespace common
+{
+namespace
+{
+    constexpr int outputBufferSize = 16384;
+    constexpr int blockFrames = 8192;
+    constexpr int preparedBlockFrames = 8208;
+
+    std::unique_ptr<sndxfrm::AbstractReader> openReader (const juce::File& file)
+    {
+        auto* factory = AudioFileToolsImpl::SndxAudioReaderFactorySingleton::getInstance();
+        return std::unique_ptr<sndxfrm::AbstractReader> (factory->createReaderFor (file.getFullPathName(), true));
+    }
+
+    juce::String readableTypeName (const sndxfrm::AbstractReader& reader)
+    {
+        const juce::String raw (typeid (reader).name());
+        // Turn the mangled "N7sndxfrm11FileReadWavE" form into "sndxfrm::FileReadWav".
+        juce::StringArray parts;
+        auto text = raw.getCharPointer();
+
+        if (*text == 'N')
+            ++text;
+
+        while (! text.isEmpty() && juce::CharacterFunctions::isDigit (*text))
+        {
+            const auto len = (int) juce::CharacterFunctions::getIntValue<int> (text);
+
+            while (juce::CharacterFunctions::isDigit (*text))
+                ++text;
+
+            juce::String part;
+
+            for (int i = 0; i < len && ! text.isEmpty(); ++i)
+                part += *text++;
+
+            parts.add (part);
+        }
+
+        return parts.isEmpty() ? raw : parts.joinIntoString ("::");
+    }
+
+    /** Raised inside createTrimmedWav and turned into the result's message. */
+    struct TrimError
+    {
+        const char* message;
+    };
+
+    void check (bool condition, const char* message)
+    {
+        if (! condition)
+            throw TrimError { message };
+    }
+} // namespace
+
+//==============================================================================
+AudioFileTools::OpaqueReader::OpaqueReader (std::unique_ptr<sndxfrm::AbstractReader> r)
+    : reader (std::move (r))
+{
+}
+
+AudioFileTools::OpaqueReader::~OpaqueReader() = default;
+
+//==============================================================================
+std::unique_ptr<AudioFileTools::OpaqueReader> AudioFileTools::tryToOpenFile (const juce::File& file, SourceProfile* profile)
+{
+    auto reader = openReader (file);
+
+    if (reader == nullptr)
+        return {};
+
+    if (profile != nullptr)
+    {
+        profile->sampleRate = (double) reader->getSampleRate();
+        profile->channels = reader->getChannelNum();
+        profile->bitsPerSample = reader->getBitSize();
+        profile->bitRate = reader->getBitRate();
+        profile->length = reader->getLength();
+        profile->readerType = readableTypeName (*reader);
+    }
+
+    return std::make_unique<OpaqueReader> (std::move (reader));
+}
+
+//==============================================================================
+juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::File& destination, double targetRate,
+                                              int bits, OutputProfile* profile)
+{
+    auto* reader = opaque != nullptr ? opaque->get() : nullptr;
+
+    if (reader == nullptr || ! (targetRate > 0.0) || bits < 1)
+        return juce::Result::fail ("invalid parameters");
+
+    if (reader->getSampleRate() < 1)
+        return juce::Result::fail ("invalid samplerate");
+
+    if (reader->getLength() < 1)
+        return juce::Result::fail ("length is zero");
+
+    auto stream = std::make_unique<juce::FileOutputStream> (destination, outputBufferSize);
+
+    if (stream->failedToOpen())
+        return juce::Result::fail ("creating writer");
+
+    stream->setPosition (0);
+    stream->truncate();
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), targetRate, 2, bits,
+                                                                          juce::StringPairArray (false), 0));
+
+    if (writer == nullptr)
+    {
+        stream.reset();
+        destination.deleteFile();
+        return juce::Result::fail ("creating writer");
+    }
+
+    stream.release(); // the writer owns it now
+
+    AudioFileToolsImpl::SndxReaderAudioSource readerSource (reader);
+    const auto ratio = (double) reader->getSampleRate() / targetRate;
+
+    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    juce::AudioSource* source = &readerSource;
+
+    if (std::abs ((float) ratio - 1.0f) > std::numeric_limits<float>::epsilon())
+    {
+        resampler = std::make_unique<juce::ResamplingAudioSource> (&readerSource, false, 2);
+        resampler->setResamplingRatio (ratio);
+        source = resampler.get();
+    }
+
+    const auto outputLength = (juce::int64) ((double) reader->getLength() / ratio + 0.5);
+
+    source->prepareToPlay (preparedBlockFrames, targetRate);
+    juce::AudioBuffer<float> buffer (2, blockFrames);
+
+    for (juce::int64 written = 0; written < outputLength;)
+    {
+        const auto n = (int) juce::jmin ((juce::int64) blockFrames, outputLength - written);
+        source->getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
+
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
+        {
+            source->releaseResources();
+            return juce::Result::fail ("write error");
+        }
+
+        written += n;
+    }
+
+    source->releaseResources();
+
+    if (profile != nullptr)
+    {
+        profile->sampleRate = targetRate;
+        profile->channels = 2;
+        profile->bitsPerSample = bits;
+        profile->length = outputLength;
+    }
+
+    writer.reset();
+    return juce::Result::ok();
+}
+
+//==============================================================================
+juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, const juce::Range<long long>& range,
+                                               const juce::File& destination)
+{
+    using riff::ChunkInfo;
+
+    std::unique_ptr<riff::ChunkReader> reader;
+    std::unique_ptr<riff::ChunkWriter> writer;
+    auto result = juce::Result::ok();
+
+    try
+    {
+        check (range.getStart() >= 0 && range.getStart() < range.getEnd(), "parameter");
+
+        auto input = std::make_unique<juce::FileInputStream> (sourceFile);
+        check (input->openedOk(), "read");
+        reader = std::make_unique<riff::ChunkReader> (std::move (input));
+        auto* in = reader->getStream();
+
+        ChunkInfo riffChunk;
+        check (reader->descend (&riffChunk), "read");
+        check (riffChunk.id == ChunkInfo::makeId ("RIFF") && riffChunk.formType == ChunkInfo::makeId ("WAVE"), "format");
+
+        // A header claiming more than the file holds is limited to the file.
+        const auto riffEnd = juce::jmin (riffChunk.getEnd(), in->getTotalLength());
+        bool haveFormat = false;
+        bool haveData = false;
+        juce::int64 frameSize = 0;
+        juce::HeapBlock<char> copyBuffer;
+
+        while (in->getPosition() + 8 <= riffEnd)
+        {
+            ChunkInfo chunk;
+            check (reader->descend (&chunk), "read");
+
+            if (chunk.id == ChunkInfo::makeId ("fmt "))
+            {
+                check (! haveFormat && chunk.size >= 16, "format");
+                // A real format body is tiny; a huge claim is not a WAV of ours.
+                check (chunk.size <= 65536 && chunk.getEnd() <= in->getTotalLength(), "read");
+
+                juce::HeapBlock<juce::uint8> body ((size_t) chunk.size, true);
+                check (in->read (body.get(), (int) chunk.size) == (int) chunk.size, "read");
+
+                auto tag = (juce::uint32) juce::ByteOrder::littleEndianShort (body.get());
+
+                if (tag == 0xfffe)
+                {
+                    // The sub-format GUID starts with the plain format tag as a
+                    // little-endian 32-bit value.
+                    check (chunk.size > 39, "format");
+                    tag = juce::ByteOrder::littleEndianInt (body.get() + 24);
+                }
+
+                check (tag == 1 || tag == 3, "unsupported");
+                frameSize = juce::ByteOrder::littleEndianShort (body.get() + 12);
+                check (frameSize != 0, "format");
+                haveFormat = true;
+
+                auto output = std::make_unique<juce::FileOutputStream> (destination, outputBufferSize);
+                check (! output->failedToOpen(), "write");
+                check (output->setPosition (0) && output->truncate().wasOk(), "write");
+                writer = std::make_unique<riff::ChunkWriter> (std::move (output));
+
+                check (writer->createChunk (ChunkInfo::makeId ("RIFF"), ChunkInfo::makeId ("WAVE")), "write");
+                check (writer->createChunk (ChunkInfo::makeId ("fmt ")), "write");
+                check (writer->write (body.get(), chunk.size), "write");
+                check (writer->ascend(), "write");
+            }
+            else if (chunk.id == ChunkInfo::makeId ("data") && ! haveData)
+            {
+                // Only the first "data" chunk is audio; copying a second one
+                // would play the range twice on the device.
+                check (haveFormat, "format");
+                check ((juce::int64) (chunk.size / (juce::uint32) frameSize) >= range.getEnd(), "parameter");
+                check (in->setPosition (chunk.getDataStart() + range.getStart() * frameSize), "read");
+                check (writer->createChunk (ChunkInfo::makeId ("data")), "write");
+
+                const auto blockBytes = (size_t) (blockFrames * frameSize);
+                copyBuffer.malloc (blockBytes);
+
+                for (auto frame = range.getStart(); frame < range.getEnd();)
+                {
+                    const auto n = juce::jmin ((juce::int64) blockFrames, range.getEnd() - frame);
+                    const auto bytes = (int) (n * frameSize);
+                    check (in->read (copyBuffer.get(), bytes) == bytes, "read");
+                    check (writer->write (copyBuffer.get(), (size_t) bytes), "write");
+                    frame += n;
+                }
+
+                check (writer->ascend(), "write");
+                haveData = true;
+            }
+
+            check (reader->ascend(), "read");
+        }
+
+        // Without audio there is no device file, and that is no success.
+        check (haveFormat && haveData, "format");
+        check (writer->ascend(), "write");
+
+        check (reader->ascend(), "read");
+    }
+    catch (const TrimError& error)
+    {
+        result = juce::Result::fail (error.message);
+    }
+
+    reader.reset();
+
+    if (writer != nullptr && ! writer->close() && result.wasOk())
+        result = juce::Result::fail ("write");
+
+    writer.reset();
+
+    if (result.failed())
+        destination.deleteFile();
+
+    return result;
+}
+
+//==============================================================================
+PositionableAudioSource* AudioFileTools::createPositionableAudioSource (const juce::File& file)
+{
+    auto reader = openReader (file);
+
+    if (reader == nullptr)
+        return nullptr;
+
+    return new PositionableAudioSourceImpl (std::move (reader));
+}
+} // namespace common
