@@ -4,7 +4,10 @@
 #include "common/reader/FileReader/FileReadAiffFactory.h"
 #include "common/reader/FileReader/FileReadFlacFactory.h"
 #include "common/reader/FileReader/FileReadWavFactory.h"
-// Compressed formats (MP3, MP4, AAC, ALAC): their factory headers go here.
+#include "common/reader/FileReader/FileReadAacFactory.h"
+#include "common/reader/FileReader/FileReadAlacFactory.h"
+#include "common/reader/FileReader/FileReadMp3Factory.h"
+#include "common/reader/FileReader/FileReadMp4Factory.h"
 
 #include <typeinfo>
 
@@ -25,11 +28,11 @@ void AudioReaderFactory::addDefaultFactories()
     // framework's readers come last as the fallback.
     addFactory (new FileReadWavFactory());
     addFactory (new FileReadAiffFactory());
-    // [3] FileReadMp3Factory  (".MP3")
-    // [4] FileReadMp4Factory  (".M4A", ".MP4")
-    // [5] FileReadAacFactory  (".AAC")
+    addFactory (new FileReadMp3Factory());
+    addFactory (new FileReadMp4Factory());
+    addFactory (new FileReadAacFactory());
     addFactory (new FileReadFlacFactory());
-    // [7] FileReadAlacFactory (".M4A", ".MP4")
+    addFactory (new FileReadAlacFactory());
     addFactory (new JuceAudioReaderFactory());
 }
 

@@ -1,0 +1,250 @@
+#include "common/reader/FileReader/AvPacketDecoder.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
+}
+
+namespace sndxfrm
+{
+namespace
+{
+    // The ALAC decoder expects the whole "alac" box: size, type and version
+    // before the 24 bytes of the magic cookie.
+    constexpr size_t alacBoxHeaderSize = 12;
+
+    // Integer destinations: 16-bit values, or 32-bit with the sample in the top bits.
+    template <typename Sample>
+    Sample fromInt32 (int32_t v) noexcept
+    {
+        if constexpr (std::is_same_v<Sample, int16_t>)
+            return (int16_t) (v >> 16);
+        else
+            return v;
+    }
+
+    template <typename Sample>
+    Sample fromFloat (double v) noexcept
+    {
+        if constexpr (std::is_same_v<Sample, int16_t>)
+            return (int16_t) juce::jlimit (-32768.0, 32767.0, std::round (v * 32768.0));
+        else
+            return (int32_t) juce::jlimit (-2147483648.0, 2147483647.0, std::round (v * 2147483648.0));
+    }
+
+    template <typename Sample, typename Source, typename Convert>
+    void copyChannel (Sample* dest, int destStride, const Source* source, int sourceStride, int frames, Convert convert) noexcept
+    {
+        for (int i = 0; i < frames; ++i)
+            dest[i * destStride] = convert (source[i * sourceStride]);
+    }
+}
+
+AvPacketDecoder::AvPacketDecoder() = default;
+
+AvPacketDecoder::~AvPacketDecoder()
+{
+    close();
+}
+
+bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, int sampleRate, int channels)
+{
+    close();
+
+    // Damaged packets are reported to our callers as silence; the library's
+    // own complaints on standard error would only repeat that.
+    static const bool quiet = [] { av_log_set_level (AV_LOG_QUIET); return true; }();
+    juce::ignoreUnused (quiet);
+
+    const auto* decoder = avcodec_find_decoder (codec == Codec::aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_ALAC);
+
+    if (decoder == nullptr || configSize > (1u << 20))
+        return false;
+
+    context = avcodec_alloc_context3 (decoder);
+    frame = av_frame_alloc();
+    packet = av_packet_alloc();
+
+    if (context == nullptr || frame == nullptr || packet == nullptr)
+    {
+        close();
+        return false;
+    }
+
+    const auto header = codec == Codec::alac ? alacBoxHeaderSize : 0;
+    const auto extraSize = configSize + header;
+
+    if (extraSize > 0)
+    {
+        context->extradata = (uint8_t*) av_mallocz (extraSize + AV_INPUT_BUFFER_PADDING_SIZE);
+
+        if (context->extradata == nullptr)
+        {
+            close();
+            return false;
+        }
+
+        if (codec == Codec::alac)
+        {
+            const auto boxSize = (juce::uint32) extraSize;
+            const uint8_t sizeBytes[] = { (uint8_t) (boxSize >> 24), (uint8_t) (boxSize >> 16), (uint8_t) (boxSize >> 8), (uint8_t) boxSize };
+            memcpy (context->extradata, sizeBytes, 4);
+            memcpy (context->extradata + 4, "alac", 4);
+        }
+
+        if (configSize > 0)
+            memcpy (context->extradata + header, config, configSize);
+
+        context->extradata_size = (int) extraSize;
+    }
+
+    context->sample_rate = sampleRate;
+    av_channel_layout_default (&context->ch_layout, juce::jlimit (1, 8, channels));
+    // One reader decodes one stream in order; worker threads would only add delay.
+    context->thread_count = 1;
+
+    if (avcodec_open2 (context, decoder, nullptr) < 0)
+    {
+        close();
+        return false;
+    }
+
+    return true;
+}
+
+void AvPacketDecoder::close()
+{
+    avcodec_free_context (&context);
+    av_frame_free (&frame);
+    av_packet_free (&packet);
+    hasFrame = false;
+}
+
+void AvPacketDecoder::reset()
+{
+    if (context != nullptr)
+        avcodec_flush_buffers (context);
+
+    hasFrame = false;
+}
+
+int AvPacketDecoder::decode (const uint8_t* data, int size)
+{
+    hasFrame = false;
+
+    if (context == nullptr || data == nullptr || size <= 0)
+        return -1;
+
+    // The decoder may read a little past the end of a packet: keep a zeroed tail.
+    const auto needed = (size_t) size + AV_INPUT_BUFFER_PADDING_SIZE;
+
+    if (needed > packetCapacity)
+    {
+        packetData.allocate (needed, true);
+        packetCapacity = needed;
+    }
+
+    memcpy (packetData.get(), data, (size_t) size);
+    memset (packetData.get() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+
+    av_packet_unref (packet);
+    packet->data = packetData.get();
+    packet->size = size;
+
+    const auto sent = avcodec_send_packet (context, packet);
+    packet->data = nullptr;
+    packet->size = 0;
+
+    if (sent < 0 && sent != AVERROR (EAGAIN))
+        return -1;
+
+    const auto received = avcodec_receive_frame (context, frame);
+
+    if (received == AVERROR (EAGAIN))
+        return 0;
+
+    if (received < 0 || frame->nb_samples <= 0 || frame->ch_layout.nb_channels <= 0)
+        return -1;
+
+    hasFrame = true;
+    return frame->nb_samples;
+}
+
+int AvPacketDecoder::getDecodedSampleRate() const noexcept
+{
+    return hasFrame ? frame->sample_rate : 0;
+}
+
+int AvPacketDecoder::getDecodedChannels() const noexcept
+{
+    return hasFrame ? frame->ch_layout.nb_channels : 0;
+}
+
+template <typename Sample>
+int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const noexcept
+{
+    if (! hasFrame || dest == nullptr || destChannels <= 0)
+        return 0;
+
+    const auto frames = juce::jmin (frame->nb_samples, maxFrames);
+    const auto sourceChannels = frame->ch_layout.nb_channels;
+
+    const auto format = (AVSampleFormat) frame->format;
+    const bool planar = av_sample_fmt_is_planar (format) != 0;
+
+    for (int c = 0; c < destChannels; ++c)
+    {
+        const auto source = c == destChannels - 1 ? sourceChannels - 1 : juce::jmin (c, sourceChannels - 1);
+        const void* plane = frame->extended_data[planar ? source : 0];
+        const auto offset = planar ? 0 : source;
+        const auto stride = planar ? 1 : sourceChannels;
+        auto* out = dest + c;
+
+        switch (av_get_packed_sample_fmt (format))
+        {
+            case AV_SAMPLE_FMT_S16:
+                copyChannel (out, destChannels, (const int16_t*) plane + offset, stride, frames, [] (int16_t v) { return fromInt32<Sample> ((int32_t) v * 65536); });
+                break;
+            case AV_SAMPLE_FMT_S32:
+                copyChannel (out, destChannels, (const int32_t*) plane + offset, stride, frames, [] (int32_t v) { return fromInt32<Sample> (v); });
+                break;
+            case AV_SAMPLE_FMT_FLT:
+                copyChannel (out, destChannels, (const float*) plane + offset, stride, frames, [] (float v) { return fromFloat<Sample> (v); });
+                break;
+            case AV_SAMPLE_FMT_DBL:
+                copyChannel (out, destChannels, (const double*) plane + offset, stride, frames, [] (double v) { return fromFloat<Sample> (v); });
+                break;
+            case AV_SAMPLE_FMT_U8:
+                copyChannel (out, destChannels, (const uint8_t*) plane + offset, stride, frames, [] (uint8_t v) { return fromInt32<Sample> (((int32_t) v - 128) * (1 << 24)); });
+                break;
+            case AV_SAMPLE_FMT_NONE:
+            case AV_SAMPLE_FMT_U8P:
+            case AV_SAMPLE_FMT_S16P:
+            case AV_SAMPLE_FMT_S32P:
+            case AV_SAMPLE_FMT_FLTP:
+            case AV_SAMPLE_FMT_DBLP:
+            case AV_SAMPLE_FMT_S64:
+            case AV_SAMPLE_FMT_S64P:
+            case AV_SAMPLE_FMT_NB:
+            default:
+                for (int i = 0; i < frames; ++i)
+                    out[i * destChannels] = 0;
+                break;
+        }
+    }
+
+    return frames;
+}
+
+int AvPacketDecoder::copyInt16 (int16_t* dest, int destChannels, int maxFrames) const noexcept
+{
+    return copy (dest, destChannels, maxFrames);
+}
+
+int AvPacketDecoder::copyInt32 (int32_t* dest, int destChannels, int maxFrames) const noexcept
+{
+    return copy (dest, destChannels, maxFrames);
+}
+} // namespace sndxfrm

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/reader/FileReader/AvPacketDecoder.h"
+#include "common/reader/FileReader/FileReaderDec.h"
+
+namespace sndxfrm
+{
+/** Reads raw AAC in ADTS framing (".aac"): scans the frames for the packet
+    map and the properties, then decodes the frames it found one by one.
+*/
+class FileReadAac : public AbstractFileReadDec
+{
+public:
+    FileReadAac();
+    ~FileReadAac() override;
+
+    void fileClose() override;
+    bool analyze() override;
+
+    bool decoderOpen (bool) override;
+    void decoderClose() override;
+    bool decode (int position, int frameIndex, bool restart) override;
+
+    int getSamplesPerFrame() const noexcept { return samplesPerFrame; }
+    int getProfile() const noexcept { return profile; }
+
+private:
+    /** ADTS frames are at most 13 bits long. */
+    static constexpr int maxFrameBytes = 8191;
+
+    bool scanFrames();
+    int decodeFrame (size_t index);
+
+    juce::SpinLock decoderLock;
+    AvPacketDecoder decoder;
+    int profile = 0;
+    uint32_t fixedHeader = 0;
+    int samplesPerFrame = 1024;
+    juce::HeapBlock<uint8_t> packetBuffer;
+    juce::HeapBlock<int16_t> pcmBuffer;
+    int pcmCapacityFrames = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (FileReadAac)
+};
+} // namespace sndxfrm

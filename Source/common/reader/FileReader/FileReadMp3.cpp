@@ -1,0 +1,297 @@
+#include "common/reader/FileReader/FileReadMp3.h"
+
+namespace sndxfrm
+{
+namespace
+{
+    Mpg123DynamicLibraryHandle::Functions functionsIfLoaded (bool loaded)
+    {
+        return loaded ? Mpg123DynamicLibraryHandle::getInstance().getFunctions() : Mpg123DynamicLibraryHandle::Functions {};
+    }
+}
+
+FileReadMp3::FileReadMp3()
+    : hasLibrary (Mpg123DynamicLibraryHandle::getInstance().loadMpg123DynamicLibrary())
+    , mpg (functionsIfLoaded (hasLibrary))
+    , inputBuffer ((size_t) inputBufferSize, true)
+    , silence ((size_t) silenceBytes / sizeof (int16_t), true)
+{
+}
+
+FileReadMp3::~FileReadMp3()
+{
+    FileReadMp3::decoderClose();
+    FileReader::fileClose();
+
+    if (hasLibrary)
+        Mpg123DynamicLibraryHandle::getInstance().freeLibrary();
+}
+
+void FileReadMp3::fileClose()
+{
+    decoderClose();
+    AbstractFileReadDec::fileClose();
+}
+
+int FileReadMp3::getBitRate() const
+{
+    return info.isVbr ? 0 : bitRate;
+}
+
+bool FileReadMp3::analyze()
+{
+    decoderClose();
+    resetReadState();
+
+    if (inputStream == nullptr)
+        return false;
+
+    inputStream->setPosition (0);
+    long long skipped = 0;
+
+    if (! info.analyze (frameMap, inputStream, skipped))
+        return false;
+
+    length = info.length;
+    sampleRate = info.sampleRate;
+    channelNum = (uint16_t) info.channels;
+    bitSize = (uint16_t) info.bits;
+    bitRate = info.bitRate;
+    scale[0] = info.scale[0];
+    scale[1] = info.scale[1];
+    bytesPerSample = (uint16_t) info.bytesPerSample;
+    pcmFrameBytes = info.pcmFrameBytes;
+
+    return decoderOpen (true);
+}
+
+bool FileReadMp3::decoderOpen (bool)
+{
+    decoderClose();
+
+    if (! hasLibrary || ! mpg.isComplete() || frameMap.empty())
+        return false;
+
+    int error = MPG123_OK;
+    handle = mpg.newHandle (nullptr, &error);
+
+    if (handle == nullptr)
+        return false;
+
+    // Seek buffer and fuzzy seeking, no gapless trimming (the frame map counts
+    // every decoded sample), and no messages on standard error.
+    const bool configured = mpg.param (handle, MPG123_VERBOSE, 0, 0.0) == MPG123_OK
+                         && mpg.param (handle, MPG123_FLAGS, MPG123_SEEKBUFFER | MPG123_FUZZY | MPG123_QUIET, 0.0) == MPG123_OK
+                         && mpg.param (handle, MPG123_INDEX_SIZE, -1, 0.0) == MPG123_OK
+                         && mpg.formatNone (handle) == MPG123_OK
+                         && mpg.format (handle, sampleRate, channelNum == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK
+                         && mpg.openFeed (handle) == MPG123_OK;
+
+    if (! configured)
+    {
+        decoderClose();
+        return false;
+    }
+
+    // Prime with the first audio frames to learn whether the output format is accepted.
+    for (size_t i = 0; i < frameMap.size(); ++i)
+    {
+        if (frameMap[i].firstSample < info.audioStart)
+            continue;
+
+        const int16_t* output = nullptr;
+        size_t bytes = 0;
+        const auto result = feedAndDecode (i, output, bytes);
+
+        if (result == MPG123_NEED_MORE)
+            continue;
+
+        if (result != MPG123_OK && mpg.errcode (handle) == MPG123_BAD_OUTFORMAT)
+        {
+            decoderClose();
+            return false;
+        }
+
+        break;
+    }
+
+    return true;
+}
+
+void FileReadMp3::decoderClose()
+{
+    if (handle != nullptr && mpg.deleteHandle != nullptr)
+        mpg.deleteHandle (handle);
+
+    handle = nullptr;
+    resetReadState();
+}
+
+int FileReadMp3::feedAndDecode (size_t index, const int16_t*& output, size_t& bytes)
+{
+    output = nullptr;
+    bytes = 0;
+
+    const auto& frame = frameMap[index];
+    const auto size = (int) juce::jmin (frame.getByteSize(), (uint32_t) inputBufferSize);
+
+    if (! inputStream->setPosition (frame.offset))
+        return MPG123_ERR;
+
+    const auto got = inputStream->read (inputBuffer.get(), size);
+
+    if (got <= 0 || mpg.feed (handle, inputBuffer.get(), (size_t) got) != MPG123_OK)
+        return MPG123_ERR;
+
+    unsigned char* audio = nullptr;
+    off_t frameNumber = 0;
+    auto result = mpg.decodeFrame (handle, &frameNumber, &audio, &bytes);
+
+    // A format announcement comes without audio; the frame's audio follows at once.
+    if (result == MPG123_NEW_FORMAT && bytes == 0)
+        result = mpg.decodeFrame (handle, &frameNumber, &audio, &bytes);
+
+    output = reinterpret_cast<const int16_t*> (audio);
+    return result;
+}
+
+bool FileReadMp3::decode (int position, int frameIndex, bool restart)
+{
+    pcmReadIndex = 0;
+    pcmValidCount = 0;
+
+    if (! hasLibrary || handle == nullptr || inputStream == nullptr || frameIndex < 0)
+        return false;
+
+    if (restart)
+    {
+        if (mpg.openFeed (handle) != MPG123_OK)
+            return false;
+
+        decoderLag = 0;
+    }
+
+    const int channels = channelNum;
+
+    // While the decoder trails the frames fed, the last frame comes out of a
+    // final call with nothing more to feed: it is decoded as a frame after the map.
+    for (auto index = (size_t) frameIndex; index < frameMap.size() + (decoderLag > 0 ? 1 : 0); ++index)
+    {
+        const bool drain = index >= frameMap.size();
+        FrameInfo frame;
+
+        if (drain)
+            frame.firstSample = length;
+        else
+            frame = frameMap[index];
+
+        const int16_t* output = nullptr;
+        size_t bytes = 0;
+
+        if (drain)
+        {
+            unsigned char* audio = nullptr;
+            off_t frameNumber = 0;
+
+            if (mpg.decodeFrame (handle, &frameNumber, &audio, &bytes) != MPG123_OK)
+                return false;
+
+            output = reinterpret_cast<const int16_t*> (audio);
+
+            if ((int) bytes < pcmFrameBytes)
+                bytes = 0;
+        }
+        else if (frame.firstSample < info.audioStart)
+        {
+            // The header frame carries no audio: it plays as silence.
+            const auto next = index + 1 < frameMap.size() ? juce::jmin (frameMap[index + 1].firstSample, info.audioStart) : info.audioStart;
+            const auto samples = juce::jlimit (0, silenceBytes / (channels * 2), next - frame.firstSample);
+            output = silence.get();
+            bytes = (size_t) (samples * channels * 2);
+        }
+        else
+        {
+            const auto result = feedAndDecode (index, output, bytes);
+
+            if (result == MPG123_NEED_MORE)
+            {
+                // The decoder holds this frame back until it has seen more:
+                // its output now trails the frames fed by this frame's length.
+                decoderLag += info.samplesPerFrame;
+
+                if ((int) index >= currentFrame)
+                    currentFrame = (int) index + 1;
+
+                continue;
+            }
+
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT && mpg.errcode (handle) == MPG123_BAD_OUTFORMAT)
+                return false;
+
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+                bytes = 0;
+
+            // A short frame (a damaged one) counts as no samples.
+            if ((int) bytes < pcmFrameBytes)
+                bytes = 0;
+        }
+
+        if ((int) index < currentFrame)
+            continue;
+
+        currentFrame = (int) index + 1;
+        pcmReadIndex = channels * (position + decoderLag - frame.firstSample);
+        pcmValidCount = (int32_t) (bytes / 2);
+        pcm = output;
+        return pcmValidCount > 0 && pcm != nullptr;
+    }
+
+    return false;
+}
+
+void FileReadMp3::updateLength (long long fileSize)
+{
+    if (frameMap.empty() || info.samplesPerFrame <= 0)
+        return;
+
+    const auto firstOffset = (long long) frameMap.front().offset;
+    bool allEqual = true;
+
+    for (auto& frame : frameMap)
+        allEqual = allEqual && frame.getByteSize() == frameMap.front().getByteSize();
+
+    double frameBytes = frameMap.front().getByteSize();
+
+    if (info.sampleRate % 11025 == 0 && ! allEqual)
+        frameBytes = (double) info.bitRate * info.samplesPerFrame / 8.0 / info.sampleRate;
+
+    auto audioBytes = fileSize - firstOffset;
+
+    if (inputStream != nullptr && fileSize >= 128)
+    {
+        char tag[3] = {};
+        inputStream->setPosition (fileSize - 128);
+
+        if (inputStream->read (tag, 3) == 3 && memcmp (tag, "TAG", 3) == 0)
+            audioBytes -= 128;
+    }
+
+    if (frameBytes > 0.0 && audioBytes > 0)
+        length = (int) juce::jmin ((double) std::numeric_limits<int>::max(), info.samplesPerFrame * (double) audioBytes / frameBytes);
+}
+
+bool FileReadMp3::updateMap()
+{
+    if (inputStream == nullptr)
+        return false;
+
+    long long skipped = 0;
+    inputStream->setPosition (0);
+
+    if (! info.analyze (frameMap, inputStream, skipped))
+        return false;
+
+    length = info.length;
+    return true;
+}
+} // namespace sndxfrm

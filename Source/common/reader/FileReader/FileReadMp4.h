@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/reader/FileReader/AacAudioSpecificConfig.h"
+#include "common/reader/FileReader/AvPacketDecoder.h"
+#include "common/reader/FileReader/FileReaderDec.h"
+#include "common/reader/FileReader/Mp4Types.h"
+
+namespace sndxfrm
+{
+/** Reads AAC in ".m4a"/".mp4" files, whole or fragmented: walks the boxes for
+    the configuration and the packet map and decodes packet by packet. Every
+    decoded sample is delivered, the encoder delay included, so positions
+    stay in step with the packet map.
+*/
+class FileReadMp4 : public AbstractFileReadDec
+{
+public:
+    using AtomInfo = Mp4AtomInfo;
+
+    FileReadMp4();
+    ~FileReadMp4() override;
+
+    bool fileOpen (const juce::String& path) override;
+    bool fileOpen (juce::InputStream* stream, const juce::String& path, bool ownsStream) override;
+    void fileClose() override;
+
+    /** The stream-level step has nothing to check; the work is in analyzeMp4. */
+    bool analyze() override { return true; }
+
+    int getFileSampleRate() const override { return fileSampleRate; }
+
+    bool decoderOpen (bool priming) override;
+    void decoderClose() override;
+    bool decode (int position, int frameIndex, bool restart) override;
+
+    /** Whether every decoded sample, encoder delay included, is delivered (the default). */
+    void setPrimingAdjustment (bool shouldAdjust) noexcept { primingAdjustment = shouldAdjust; }
+
+    const std::vector<AtomInfo>& getAtomMapForTesting() const noexcept { return atomMap; }
+
+private:
+    static constexpr int packetBufferSize = 2048;
+
+    bool analyzeMp4 (bool priming);
+    bool getAtomMap();
+    bool getConfig();
+    bool getFormat();
+    bool getFrameMap();
+    bool readAudioSpecificConfig();
+
+    /** Reads packet index into the packet buffer and decodes it into the PCM
+        buffer; returns the sample frames decoded, or -1. */
+    int decodePacket (size_t index);
+
+    /** Scales every position of the map by 2 (factor 1) or 1/2 (factor -1). */
+    void rescaleFrameMap (int factor);
+
+    juce::CriticalSection streamLock;
+    juce::SpinLock decoderLock;
+    AvPacketDecoder decoder;
+    std::vector<AtomInfo> atomMap;
+    juce::MemoryBlock audioSpecificConfig;
+    AacAudioSpecificConfig configInfo;
+    int fileSampleRate = 0;
+    bool sbrDoubled = false;
+    bool primingAdjustment = true;
+    juce::HeapBlock<int16_t> pcmBuffer;
+    int pcmCapacityFrames = 0;
+    juce::HeapBlock<uint8_t> packetBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE (FileReadMp4)
+};
+} // namespace sndxfrm

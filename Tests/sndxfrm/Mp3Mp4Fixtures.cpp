@@ -1,0 +1,71 @@
+#include "Mp3Mp4Fixtures.h"
+
+#include "support/TestHelpers.h"
+
+namespace test
+{
+juce::File compressedFixture (const juce::String& name)
+{
+    return fixturesDir().getChildFile ("compressed").getChildFile (name);
+}
+
+ReferenceDecode ReferenceDecode::load (const juce::File& fixture)
+{
+    ReferenceDecode ref;
+    juce::StringArray lines;
+    lines.addLines (fixture.getSiblingFile (fixture.getFileName() + ".ref").loadFileAsString());
+
+    if (lines.isEmpty())
+        return ref;
+
+    const auto header = juce::StringArray::fromTokens (lines[0], " ", "");
+    ref.sampleRate = header[1].getIntValue();
+    ref.channels = header[3].getIntValue();
+    ref.frames = header[5].getIntValue();
+    ref.fnv = (juce::uint32) header[7].getLargeIntValue();
+
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const auto tokens = juce::StringArray::fromTokens (lines[i], " ", "");
+
+        if (tokens.size() == 3)
+            ref.points.push_back ({ tokens[0].getIntValue(), tokens[1].getFloatValue(), tokens[2].getFloatValue() });
+    }
+
+    return ref;
+}
+
+std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int blockSize)
+{
+    std::vector<sndxfrm::Float2> frames ((size_t) juce::jmax (0, reader.getLength()));
+
+    for (int pos = 0; pos < reader.getLength(); pos += blockSize)
+        reader.fileRead (pos, frames.data() + pos, juce::jmin (blockSize, reader.getLength() - pos));
+
+    return frames;
+}
+
+float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const ReferenceDecode& reference, int offset)
+{
+    float worst = 0.0f;
+
+    for (auto& point : reference.points)
+    {
+        const auto index = (size_t) (point.frame + offset);
+
+        if (index >= decoded.size())
+            return 2.0f; // the decoded audio is too short: fail loudly
+
+        worst = std::max ({ worst, std::abs (decoded[index].left - point.left), std::abs (decoded[index].right - point.right) });
+    }
+
+    return worst;
+}
+
+juce::File writeVariant (const juce::File& dir, const juce::String& name, const juce::MemoryBlock& bytes)
+{
+    auto file = dir.getChildFile (name);
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
+} // namespace test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/reader/AbstractReader.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace test
+{
+/** A committed compressed fixture and what the reference decoder (ffmpeg)
+    made of it, read from the ".ref" file beside it. */
+struct ReferenceDecode
+{
+    int sampleRate = 0;
+    int channels = 0;
+    int frames = 0;
+    juce::uint32 fnv = 0; // hash of every sample (lossless fixtures), else 0
+
+    struct Point
+    {
+        int frame;
+        float left;
+        float right;
+    };
+
+    std::vector<Point> points; // every 64th frame
+
+    static ReferenceDecode load (const juce::File& fixture);
+};
+
+juce::File compressedFixture (const juce::String& name);
+
+/** Reads a whole reader sequentially in blocks of blockSize frames. */
+std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int blockSize = 4096);
+
+/** Largest difference between the decoded frames (shifted by offset: decoded
+    frame n + offset is reference frame n) and the reference points. */
+float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const ReferenceDecode& reference, int offset);
+
+/** A copy of a fixture in dir with its bytes changed by edit. */
+juce::File writeVariant (const juce::File& dir, const juce::String& name, const juce::MemoryBlock& bytes);
+} // namespace test
