@@ -44,3 +44,16 @@ target_link_libraries(zento_juce PUBLIC PkgConfig::ZENTO_JUCE_SYSLIBS)
 add_library(zento_warnings INTERFACE)
 target_link_libraries(zento_warnings INTERFACE juce::juce_recommended_warning_flags)
 target_compile_options(zento_warnings INTERFACE -Werror=return-type)
+
+# JUCE's FLAC reader scales samples by left-shifting negative values, which
+# UBSan reports (well-defined since C++20 and on every compiler we use). Exempt
+# only that check and only in the audio-formats module.
+if(ZENTO_SANITIZERS)
+    get_target_property(_juce_formats_sources juce::juce_audio_formats INTERFACE_SOURCES)
+    foreach(_src IN LISTS _juce_formats_sources)
+        if(_src MATCHES "juce_audio_formats\\.cpp$")
+            set_source_files_properties("${_src}" TARGET_DIRECTORY zento_juce
+                PROPERTIES COMPILE_OPTIONS "-fno-sanitize=shift-base")
+        endif()
+    endforeach()
+endif()

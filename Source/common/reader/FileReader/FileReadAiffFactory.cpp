@@ -6,6 +6,6 @@ namespace sndxfrm
 {
 AbstractReader* FileReadAiffFactory::createReaderFor (const juce::String& path) const
 {
-    return pathHasExtension (path, { ".aif", ".aiff" }) ? new FileReadAiff() : nullptr;
+    return pathHasExtension (path, { ".aif", ".aiff", ".aifc" }) ? new FileReadAiff() : nullptr;
 }
 } // namespace sndxfrm

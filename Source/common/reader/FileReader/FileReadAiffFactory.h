@@ -4,7 +4,7 @@
 
 namespace sndxfrm
 {
-/** Makes a FileReadAiff for ".aif", ".aiff" files (any case). */
+/** Makes a FileReadAiff for ".aif", ".aiff" and ".aifc" files (any case): AIFC files often carry their own extension. */
 class FileReadAiffFactory : public IIndividualReaderFactory
 {
 public:

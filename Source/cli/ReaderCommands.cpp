@@ -1,0 +1,182 @@
+#include "cli/CommandLineTool.h"
+#include "common/AudioFileTools.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace cli
+{
+namespace
+{
+    /** The readers report rejected candidates on standard output; in this tool
+        standard output carries results only, so those lines go to standard
+        error while a file is being opened. */
+    class ScopedStdoutToStderr
+    {
+    public:
+        ScopedStdoutToStderr()
+        {
+            std::fflush (stdout);
+            saved = ::dup (STDOUT_FILENO);
+
+            if (saved >= 0)
+                ::dup2 (STDERR_FILENO, STDOUT_FILENO);
+        }
+
+        ~ScopedStdoutToStderr()
+        {
+            std::fflush (stdout);
+
+            if (saved >= 0)
+            {
+                ::dup2 (saved, STDOUT_FILENO);
+                ::close (saved);
+            }
+        }
+
+    private:
+        int saved = -1;
+    };
+
+    /** Frees the shared reader factory and format manager when a command ends. */
+    struct ScopedSingletonCleanup
+    {
+        ~ScopedSingletonCleanup() { juce::DeletedAtShutdown::deleteAll(); }
+    };
+
+    juce::File argToFile (const juce::String& arg)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+    }
+
+    std::unique_ptr<common::AudioFileTools::OpaqueReader> openOrReport (const juce::File& file,
+                                                                        common::AudioFileTools::SourceProfile& profile)
+    {
+        if (! file.existsAsFile())
+        {
+            std::cerr << "zento8: " << file.getFullPathName() << ": no such file\n";
+            return {};
+        }
+
+        std::unique_ptr<common::AudioFileTools::OpaqueReader> reader;
+
+        {
+            const ScopedStdoutToStderr redirect;
+            reader = common::AudioFileTools::tryToOpenFile (file, &profile);
+        }
+
+        if (reader == nullptr)
+            std::cerr << "zento8: " << file.getFullPathName() << ": not a supported audio file (no reader accepts it)\n";
+
+        return reader;
+    }
+
+    juce::String formatSeconds (juce::int64 frames, double rate)
+    {
+        return rate > 0.0 ? juce::String ((double) frames / rate, 3) + " s" : juce::String ("? s");
+    }
+
+    int runInfo (const juce::StringArray& args)
+    {
+        if (args.isEmpty())
+        {
+            std::cerr << "usage: zento8 info FILE...\n";
+            return 2;
+        }
+
+        const ScopedSingletonCleanup cleanup;
+        int status = 0;
+
+        for (const auto& arg : args)
+        {
+            const auto file = argToFile (arg);
+            common::AudioFileTools::SourceProfile profile;
+
+            if (openOrReport (file, profile) == nullptr)
+            {
+                status = 1;
+                continue;
+            }
+
+            std::cout << file.getFullPathName() << "\n"
+                      << "  reader:      " << profile.readerType << "\n"
+                      << "  sample rate: " << juce::String (profile.sampleRate, 0) << " Hz\n"
+                      << "  channels:    " << profile.channels << "\n"
+                      << "  bits:        " << profile.bitsPerSample << "\n"
+                      << "  bit rate:    " << profile.bitRate << " bit/s\n"
+                      << "  length:      " << profile.length << " frames ("
+                      << formatSeconds (profile.length, profile.sampleRate) << ")\n";
+        }
+
+        return status;
+    }
+
+    /** Opens the source and writes it through convertTo2chWav at the given
+        rate and bits (rate 0: the reader's own). */
+    int runConversion (const juce::StringArray& args, const char* usage, double targetRate, int bits)
+    {
+        if (args.size() != 2)
+        {
+            std::cerr << "usage: " << usage << "\n";
+            return 2;
+        }
+
+        const ScopedSingletonCleanup cleanup;
+        const auto source = argToFile (args[0]);
+        const auto destination = argToFile (args[1]);
+
+        // Writing over the file being read would destroy it before it is read.
+        if (destination == source
+            || (destination.exists() && destination.getLinkedTarget() == source.getLinkedTarget()))
+        {
+            std::cerr << "zento8: the output file must differ from the input file\n";
+            return 1;
+        }
+
+        if (destination.isDirectory())
+        {
+            std::cerr << "zento8: " << destination.getFullPathName() << " is a folder\n";
+            return 1;
+        }
+
+        common::AudioFileTools::SourceProfile sourceProfile;
+        auto reader = openOrReport (source, sourceProfile);
+
+        if (reader == nullptr)
+            return 1;
+
+        const auto rate = targetRate > 0.0 ? targetRate : sourceProfile.sampleRate;
+        common::AudioFileTools::OutputProfile outputProfile;
+        const auto result = common::AudioFileTools::convertTo2chWav (reader.get(), destination, rate, bits, &outputProfile);
+
+        if (result.failed())
+        {
+            std::cerr << "zento8: " << destination.getFullPathName() << ": " << result.getErrorMessage() << "\n";
+            return 1;
+        }
+
+        std::cout << destination.getFullPathName() << ": " << outputProfile.channels << " channels, "
+                  << juce::String (outputProfile.sampleRate, 0) << " Hz, " << outputProfile.bitsPerSample << " bits, "
+                  << outputProfile.length << " frames (" << formatSeconds (outputProfile.length, outputProfile.sampleRate)
+                  << ") from " << sourceProfile.readerType << "\n";
+        return 0;
+    }
+
+    const CommandRegistrar infoCommand ("info", "info FILE...",
+                                        "describe audio files: reader, rate, channels, bits, length",
+                                        runInfo);
+
+    const CommandRegistrar convertCommand ("convert", "convert FILE OUT.wav",
+                                           "convert to the slot WAV (stereo, 96000 Hz, 24 bits)",
+                                           [] (const juce::StringArray& args)
+                                           { return runConversion (args, "zento8 convert FILE OUT.wav", 96000.0, 24); });
+
+    const CommandRegistrar decodeCommand ("decode", "decode FILE OUT.wav",
+                                          "write the decoded frames at the file's own rate as stereo 32-bit float WAV",
+                                          [] (const juce::StringArray& args)
+                                          { return runConversion (args, "zento8 decode FILE OUT.wav", 0.0, 32); });
+} // namespace
+} // namespace cli
