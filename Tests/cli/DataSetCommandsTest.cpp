@@ -1,0 +1,191 @@
+#include "common/AppConstants.h"
+#include "common/ProjectLock.h"
+#include "padkit/dataset/PdkDataSet.h"
+#include "support/TestHelpers.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+struct Run
+{
+    int status = -1;
+    juce::String out, err;
+};
+
+/** Starts zento8 with its output in files of the folder; returns the process id. */
+pid_t startTool (const juce::File& dir, const juce::StringArray& args)
+{
+    std::vector<std::string> strings { ZENTO_CLI_BINARY };
+
+    for (const auto& a : args)
+        strings.push_back (a.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& s : strings)
+        argv.push_back (s.data());
+
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, dir.getChildFile ("stdout.txt").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, 2, dir.getChildFile ("stderr.txt").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    pid_t pid = -1;
+    posix_spawn (&pid, ZENTO_CLI_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    return pid;
+}
+
+Run finish (pid_t pid, const juce::File& dir)
+{
+    int raw = 0;
+    waitpid (pid, &raw, 0);
+
+    Run run;
+    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
+    run.out = dir.getChildFile ("stdout.txt").loadFileAsString();
+    run.err = dir.getChildFile ("stderr.txt").loadFileAsString();
+    return run;
+}
+
+Run runTool (const juce::File& dir, const juce::StringArray& args)
+{
+    return finish (startTool (dir, args), dir);
+}
+
+juce::File writeWav (const juce::File& file, int numFrames, int seed)
+{
+    juce::AudioBuffer<float> buffer (2, numFrames);
+    juce::Random random (seed);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < numFrames; ++i)
+            buffer.setSample (c, i, std::sin ((float) i * 0.01f * (float) (c + 1)) * 0.5f + random.nextFloat() * 0.01f);
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 96000.0, 2, 24, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, numFrames);
+    return file;
+}
+
+/** A stored data set in the test's project folder with a few samples. */
+void makeDataSet (const juce::File& scratch, int numSlots, int framesPerSlot)
+{
+    auto dataSet = padkit::dataset::PdkDataSet::createInstance();
+    auto& banks = dataSet->getModel()->getBankList();
+
+    for (int i = 0; i < numSlots; ++i)
+    {
+        auto* slot = banks.getUnchecked (i / 4)->getSlotList().getUnchecked (i % 4);
+        ASSERT_TRUE (slot->assignAudioFile (writeWav (scratch.getChildFile ("s" + juce::String (i) + ".wav"), framesPerSlot, i), nullptr, true));
+    }
+
+    banks.getUnchecked (0)->setBankName ("first");
+    dataSet->getBankCollection()->add (banks.getUnchecked (0));
+    test::pumpFor (20);
+    dataSet->getModel()->saveIfNeeded();
+    dataSet->getBankCollection()->saveIfNeeded();
+}
+
+juce::StringPairArray storedTree (const juce::File& project)
+{
+    juce::StringPairArray result;
+
+    for (auto folder : { "model", "bankcollection" })
+        for (const auto& f : project.getChildFile (folder).findChildFiles (juce::File::findFiles, true))
+            result.set (f.getRelativePathFrom (project), juce::MD5 (f).toHexString());
+
+    return result;
+}
+} // namespace
+
+TEST (DataSetCommands, BackupAndRestoreRoundTrip)
+{
+    test::ScopedProjectDir project;
+    test::ScopedTempDir scratch;
+    makeDataSet (scratch.get(), 3, 9600);
+    const auto before = storedTree (project.get());
+    ASSERT_EQ (before.size(), 2 + 3 + 3);
+
+    const auto package = scratch / "b.zip";
+    const auto backup = runTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "backup", package.getFullPathName() });
+    ASSERT_EQ (backup.status, 0) << backup.err;
+    EXPECT_TRUE (backup.out.contains ("b.zip"));
+    EXPECT_EQ (juce::ZipFile (package).getNumEntries(), 8);
+
+    project.get().getChildFile ("model").deleteRecursively();
+    project.get().getChildFile ("bankcollection/samples").deleteRecursively();
+
+    const auto restore = runTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "restore", package.getFullPathName() });
+    ASSERT_EQ (restore.status, 0) << restore.err;
+    EXPECT_EQ (storedTree (project.get()), before);
+
+    // Failures are explained on standard error with a non-zero status.
+    package.replaceWithText ("not a zip");
+    const auto invalid = runTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "restore", package.getFullPathName() });
+    EXPECT_EQ (invalid.status, 1);
+    EXPECT_TRUE (invalid.err.contains ("not a backup package")) << invalid.err;
+    EXPECT_EQ (storedTree (project.get()), before);
+
+    const auto missing = runTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "restore", (scratch / "none.zip").getFullPathName() });
+    EXPECT_EQ (missing.status, 1);
+    EXPECT_TRUE (missing.err.contains ("no such file"));
+}
+
+TEST (DataSetCommands, SecondWriterIsRefused)
+{
+    test::ScopedProjectDir project;
+    test::ScopedTempDir scratch;
+    makeDataSet (scratch.get(), 1, 960);
+
+    const common::ProjectLock held (project.get());
+    ASSERT_TRUE (held.isLocked());
+
+    for (auto command : { "backup", "restore" })
+    {
+        const auto package = scratch / "p.zip";
+        package.replaceWithText ("keep");
+        const auto run = runTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), command, package.getFullPathName() });
+        EXPECT_EQ (run.status, 1) << command;
+        EXPECT_TRUE (run.err.contains ("in use by")) << run.err;
+        EXPECT_TRUE (run.err.contains ("process " + juce::String ((int) ::getpid()))) << run.err;
+        EXPECT_EQ (package.loadFileAsString(), "keep");
+    }
+}
+
+TEST (DataSetCommands, InterruptCancelsABackupCleanly)
+{
+    test::ScopedProjectDir project;
+    test::ScopedTempDir scratch;
+    makeDataSet (scratch.get(), 6, 96000 * 20);
+
+    const auto out = scratch.get().getChildFile ("out");
+    out.createDirectory();
+    const auto package = out.getChildFile ("b.zip");
+    package.replaceWithText ("previous");
+
+    const auto pid = startTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "backup", package.getFullPathName() });
+    ASSERT_GT (pid, 0);
+    ASSERT_TRUE (test::pumpUntil ([&] { return out.getChildFile ("tmp").getSize() > 1000000; }, 60000));
+    kill (pid, SIGINT);
+
+    const auto run = finish (pid, scratch.get());
+    EXPECT_EQ (run.status, 130) << run.err;
+    EXPECT_TRUE (run.err.contains ("cancelled")) << run.err;
+    EXPECT_EQ (package.loadFileAsString(), "previous");
+    EXPECT_FALSE (out.getChildFile ("tmp").exists());
+}
