@@ -54,7 +54,7 @@ float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const Referenc
         const auto index = (size_t) (point.frame + offset);
 
         if (index >= decoded.size())
-            return 2.0f; // the decoded audio is too short: fail loudly
+            break; // the length is checked on its own
 
         worst = std::max ({ worst, std::abs (decoded[index].left - point.left), std::abs (decoded[index].right - point.right) });
     }

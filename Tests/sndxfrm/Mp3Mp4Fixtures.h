@@ -35,7 +35,8 @@ juce::File compressedFixture (const juce::String& name);
 std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int blockSize = 4096);
 
 /** Largest difference between the decoded frames (shifted by offset: decoded
-    frame n + offset is reference frame n) and the reference points. */
+    frame n + offset is reference frame n) and the reference points that lie
+    inside the decoded frames. */
 float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const ReferenceDecode& reference, int offset);
 
 /** A copy of a fixture in dir with its bytes changed by edit. */

@@ -99,8 +99,8 @@ TEST_P (Mp3ReaderCases, RandomAccessMatchesSequentialReading)
         {
             const auto pos = (size_t) (start + i);
             const auto want = pos < expected.size() ? expected[pos] : Float2 {};
-            ASSERT_NEAR (got[(size_t) i].left, want.left, 1.0e-3f) << c.file << " at " << pos;
-            ASSERT_NEAR (got[(size_t) i].right, want.right, 1.0e-3f) << c.file << " at " << pos;
+            ASSERT_EQ (got[(size_t) i].left, want.left) << c.file << " at " << pos;
+            ASSERT_EQ (got[(size_t) i].right, want.right) << c.file << " at " << pos;
         }
     }
 }

@@ -111,6 +111,15 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
         return false;
     }
 
+    openCodec = codec;
+    openSampleRate = sampleRate;
+    openChannels = channels;
+
+    if (configSize == 0)
+        openConfig.reset();
+    else if (config != openConfig.getData())
+        openConfig.replaceAll (config, configSize);
+
     return true;
 }
 
@@ -124,10 +133,15 @@ void AvPacketDecoder::close()
 
 void AvPacketDecoder::reset()
 {
-    if (context != nullptr)
-        avcodec_flush_buffers (context);
+    if (context == nullptr)
+        return;
 
-    hasFrame = false;
+    // Flushing leaves some of the decoder's history (window shapes) in place;
+    // reopening does not, and costs little next to the frames decoded after a seek.
+    const auto config = openConfig;
+
+    if (! open (openCodec, config.getData(), config.getSize(), openSampleRate, openChannels))
+        close();
 }
 
 int AvPacketDecoder::decode (const uint8_t* data, int size)

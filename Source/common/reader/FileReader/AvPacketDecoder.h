@@ -33,7 +33,8 @@ public:
     void close();
     bool isOpen() const noexcept { return context != nullptr; }
 
-    /** Forgets all decoder state, as before the first packet. */
+    /** Forgets all decoder state: the decoder is opened afresh, so that a
+        restart decodes exactly as a new reader would. */
     void reset();
 
     /** Decodes one packet. Returns the sample frames it produced (0 when the
@@ -55,6 +56,11 @@ public:
 private:
     template <typename Sample>
     int copy (Sample* dest, int destChannels, int maxFrames) const noexcept;
+
+    Codec openCodec = Codec::aac;
+    juce::MemoryBlock openConfig;
+    int openSampleRate = 0;
+    int openChannels = 0;
 
     AVCodecContext* context = nullptr;
     AVFrame* frame = nullptr;
