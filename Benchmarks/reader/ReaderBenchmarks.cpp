@@ -1,0 +1,163 @@
+// Reading and conversion speed of the reader library. Compare the paged
+// stream against a plain file stream side by side in one run, and the slot
+// conversion against real time (frames processed per second of audio).
+
+#include "common/AudioFileTools.h"
+#include "common/reader/FileReader/InputStreams/LocalInputStream.h"
+#include "common/reader/FileReader/InputStreams/PageBufferedInputStream.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+juce::File benchFolder()
+{
+    auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zento8-reader-bench");
+    dir.createDirectory();
+    return dir;
+}
+
+/** A 100 MB file of pseudo-random bytes, made once. */
+juce::File bigFile()
+{
+    const auto file = benchFolder().getChildFile ("100mb.bin");
+    constexpr juce::int64 size = 100 * 1024 * 1024;
+
+    if (file.getSize() != size)
+    {
+        juce::FileOutputStream out (file);
+        out.setPosition (0);
+        out.truncate();
+        juce::Random random (1);
+        juce::HeapBlock<char> block (1 << 20);
+
+        for (int i = 0; i < 100; ++i)
+        {
+            random.fillBitsRandomly (block.get(), 1 << 20);
+            out.write (block.get(), 1 << 20);
+        }
+    }
+
+    return file;
+}
+
+/** Three minutes of 44.1 kHz stereo 16-bit audio in the format, made once. */
+juce::File threeMinutes (juce::AudioFormat& format, const char* name)
+{
+    const auto file = benchFolder().getChildFile (name);
+
+    if (! file.existsAsFile())
+    {
+        auto stream = file.createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), 44100.0, 2, 16, {}, 0));
+        stream.release();
+        juce::AudioBuffer<float> buffer (2, 44100);
+
+        for (int second = 0; second < 180; ++second)
+        {
+            for (int i = 0; i < 44100; ++i)
+            {
+                const auto t = (double) (second * 44100 + i) / 44100.0;
+                buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t)));
+                buffer.setSample (1, i, (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 997.0 * t)));
+            }
+
+            writer->writeFromAudioSampleBuffer (buffer, 0, 44100);
+        }
+    }
+
+    return file;
+}
+
+juce::int64 readAll (juce::InputStream& stream, int chunk)
+{
+    juce::HeapBlock<char> buffer ((size_t) chunk);
+    juce::int64 total = 0;
+
+    for (;;)
+    {
+        const auto n = stream.read (buffer.get(), chunk);
+
+        if (n <= 0)
+            break;
+
+        total += n;
+    }
+
+    benchmark::DoNotOptimize (total);
+    return total;
+}
+
+void BM_PlainFileStream (benchmark::State& state)
+{
+    const auto file = bigFile();
+
+    juce::int64 bytes = 0;
+
+    for (auto _ : state)
+    {
+        juce::FileInputStream stream (file);
+        bytes += readAll (stream, (int) state.range (0));
+    }
+
+    state.SetBytesProcessed (bytes);
+}
+
+void BM_PageBufferedStream (benchmark::State& state)
+{
+    const auto file = bigFile();
+
+    juce::int64 bytes = 0;
+
+    for (auto _ : state)
+    {
+        auto* local = new sndxfrm::LocalInputStream (file.getFullPathName());
+        local->open();
+        sndxfrm::PageBufferedInputStream stream (local, 12288, 50, 50, true);
+        bytes += readAll (stream, (int) state.range (0));
+    }
+
+    state.SetBytesProcessed (bytes);
+}
+
+void convertBenchmark (benchmark::State& state, const juce::File& source)
+{
+    const auto destination = benchFolder().getChildFile ("slot.wav");
+    juce::int64 frames = 0;
+
+    for (auto _ : state)
+    {
+        common::AudioFileTools::SourceProfile profile;
+        auto reader = common::AudioFileTools::tryToOpenFile (source, &profile);
+        const auto result = common::AudioFileTools::convertTo2chWav (reader.get(), destination, 96000.0, 24, nullptr);
+
+        if (result.failed())
+            state.SkipWithError (result.getErrorMessage().toRawUTF8());
+
+        frames += profile.length;
+    }
+
+    // Multiple of real time: seconds of audio converted per second.
+    state.counters["xRealTime"] = benchmark::Counter ((double) frames / 44100.0, benchmark::Counter::kIsRate);
+    destination.deleteFile();
+}
+
+void BM_ConvertWav3Minutes (benchmark::State& state)
+{
+    juce::WavAudioFormat wav;
+    convertBenchmark (state, threeMinutes (wav, "3min.wav"));
+}
+
+void BM_ConvertFlac3Minutes (benchmark::State& state)
+{
+    juce::FlacAudioFormat flac;
+    convertBenchmark (state, threeMinutes (flac, "3min.flac"));
+}
+} // namespace
+
+BENCHMARK (BM_PlainFileStream)->Arg (3072)->Arg (65536)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_PageBufferedStream)->Arg (3072)->Arg (65536)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ConvertWav3Minutes)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ConvertFlac3Minutes)->Unit (benchmark::kMillisecond)->UseRealTime();
