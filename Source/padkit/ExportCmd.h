@@ -1,0 +1,21 @@
+#pragma once
+
+#include "padkit/PadkitMenuCommand.h"
+
+namespace padkit
+{
+class ExportCmd : public PadkitMenuCommand
+{
+public:
+    ExportCmd (padkit::service::IPadkitDataMediator& mediator, const juce::File& file, juce::ThreadWithProgressWindow* window)
+        : PadkitMenuCommand (mediator, file, window, "Export failed.")
+    {
+    }
+
+private:
+    bool run (padkit::service::IPadkitDataMediator& m, const juce::File& f, juce::ThreadWithProgressWindow* w) override
+    {
+        return m.exportBanks (f, w);
+    }
+};
+} // namespace padkit

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+namespace padkit::bank
+{
+/** One bank row as shown. */
+struct BankInfoData
+{
+    juce::String name;
+    double timeSec = 0.0;
+};
+
+/** The whole bank list as shown. */
+struct BankListInfoData
+{
+    static constexpr int numBanks = 15;
+
+    int favoriteIdx = 0;
+    int selectedIdx = 0;
+    std::array<BankInfoData, numBanks> banks;
+};
+} // namespace padkit::bank

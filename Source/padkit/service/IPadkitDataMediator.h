@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace padkit::service
+{
+/** Every editing operation of the service. Commands reach the service only
+    through this interface. Each returns true when the change was made; false
+    when a precondition failed, an index was out of range or the change was
+    refused. Operations without a slot index act on the selected slot. */
+class IPadkitDataMediator
+{
+public:
+    virtual ~IPadkitDataMediator() = default;
+
+    virtual bool addToCollection (const int& bankIdx, const int& collectionIdx, const juce::String& name) = 0;
+    virtual bool sortCollection (const int& fromIdx, const int& toIdx) = 0;
+    virtual bool deleteFromCollection (const int& collectionIdx) = 0;
+    virtual bool changeNameOnCollection (const int& collectionIdx, const juce::String& name) = 0;
+    virtual bool assignBank (const int& collectionIdx, const int& bankIdx, const juce::String& name) = 0;
+    virtual bool setFavoriteBank (const int& bankIdx) = 0;
+    virtual bool selectBank (const int& bankIdx) = 0;
+    virtual bool swapBank (const int& fromIdx, const int& toIdx) = 0;
+    virtual bool deleteBank (const int& bankIdx) = 0;
+    virtual bool copyBank (const int& bankIdx) = 0;
+    virtual bool pasteBank (const int& bankIdx, const juce::String& name) = 0;
+    virtual bool changeBankName (const int& bankIdx, const juce::String& name) = 0;
+    virtual bool assignAudioFile (const int& slotIdx, const juce::File& file) = 0;
+    virtual bool changeBpm (const int& bpmX100) = 0;
+    virtual bool changeBpm (const int& slotIdx, const int& bpmX100) = 0;
+    virtual bool changeBeat (const int& beatX100, const bool& reportInvalid) = 0;
+    virtual bool changeCalcBpmMode (const bool& on) = 0;
+    virtual bool calcBpm (const int& beatX100) = 0;
+    virtual bool changeSlotStartTime (const double& seconds) = 0;
+    virtual bool changeSlotStartTime (const int& slotIdx, const double& seconds) = 0;
+    virtual bool changeSlotEndTime (const double& seconds) = 0;
+    virtual bool changeSlotEndTime (const int& slotIdx, const double& seconds) = 0;
+    virtual bool changeSlotTimeRange (const double& startSeconds, const double& endSeconds) = 0;
+    virtual bool changeSlotTimeRange (const int& slotIdx, const double& startSeconds, const double& endSeconds) = 0;
+    virtual bool changeGainDb (const float& gainDb) = 0;
+    virtual bool changeGainDb (const int& slotIdx, const float& gainDb) = 0;
+    virtual bool changeLoopMode (const bool& loop) = 0;
+    virtual bool changeLoopMode (const int& slotIdx, const bool& loop) = 0;
+    virtual bool selectSlot (const int& slotIdx) = 0;
+    virtual bool swapSlot (const int& fromIdx, const int& toIdx) = 0;
+    virtual bool deleteSlot (const int& slotIdx) = 0;
+    virtual bool cutSlot (const int& slotIdx) = 0;
+    virtual bool copySlot (const int& slotIdx) = 0;
+    virtual bool pasteSlot (const int& slotIdx) = 0;
+    virtual bool changeSlotName (const int& slotIdx, const juce::String& name) = 0;
+    virtual bool backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) = 0;
+    virtual bool restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) = 0;
+    virtual bool importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+    virtual bool showExportDialog() = 0;
+    virtual bool exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+};
+} // namespace padkit::service

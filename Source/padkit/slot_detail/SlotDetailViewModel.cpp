@@ -1,0 +1,149 @@
+#include "padkit/slot_detail/SlotDetailViewModel.h"
+
+#include "padkit/slot_detail/CalcBpmCmd.h"
+#include "padkit/slot_detail/ChangeBeatCmd.h"
+#include "padkit/slot_detail/ChangeBpmCmd.h"
+#include "padkit/slot_detail/ChangeCalcBpmModeCmd.h"
+#include "padkit/slot_detail/ChangeEndTimeCmd.h"
+#include "padkit/slot_detail/ChangeGainDbCmd.h"
+#include "padkit/slot_detail/ChangeLoopModeCmd.h"
+#include "padkit/slot_detail/ChangeSlotTimeRangeCmd.h"
+#include "padkit/slot_detail/ChangeStartTimeCmd.h"
+
+namespace padkit::slot_detail
+{
+SlotDetailViewModel::SlotDetailViewModel (padkit::service::IPadkitDataMediator& mediatorIn)
+    : mediator (mediatorIn)
+{
+}
+
+void SlotDetailViewModel::addObserver (SlotDetailObserver* observer)
+{
+    if (observer == nullptr)
+        return;
+
+    observers.add (observer);
+    observer->onSlotDetailChanged (info, false);
+}
+
+void SlotDetailViewModel::removeObserver (SlotDetailObserver* observer)
+{
+    observers.remove (observer);
+}
+
+void SlotDetailViewModel::invokeChangeBpmCmd (const int& bpmX100) { ChangeBpmCmd (mediator, bpmX100).execute(); }
+void SlotDetailViewModel::invokeChangeBeatCmd (const int& beatX100) { ChangeBeatCmd (mediator, beatX100, false).execute(); }
+void SlotDetailViewModel::invokeHalfBeatCmd (const int& beatX100) { ChangeBeatCmd (mediator, beatX100 / 2, true).execute(); }
+void SlotDetailViewModel::invokeDoubleBeatCmd (const int& beatX100) { ChangeBeatCmd (mediator, beatX100 * 2, true).execute(); }
+void SlotDetailViewModel::invokeChangeStartTimeCmd (const double& seconds) { ChangeStartTimeCmd (mediator, seconds).execute(); }
+void SlotDetailViewModel::invokeChangeEndTimeCmd (const double& seconds) { ChangeEndTimeCmd (mediator, seconds).execute(); }
+void SlotDetailViewModel::invokeChangeSlotTimeRangeCmd (const double& startSeconds, const double& endSeconds) { ChangeSlotTimeRangeCmd (mediator, startSeconds, endSeconds).execute(); }
+void SlotDetailViewModel::invokeChangeGainDbCmd (const float& gainDb) { ChangeGainDbCmd (mediator, gainDb).execute(); }
+void SlotDetailViewModel::invokeChangeLoopModeCmd (const bool& loop) { ChangeLoopModeCmd (mediator, loop).execute(); }
+void SlotDetailViewModel::invokeChangeCalcBpmModeCmd (const bool& on) { ChangeCalcBpmModeCmd (mediator, on).execute(); }
+void SlotDetailViewModel::invokeCalcBpmCmd (const int& beatX100) { CalcBpmCmd (mediator, beatX100).execute(); }
+
+void SlotDetailViewModel::fillFrom (int idx, const padkit::dataset::PdkSlot& slot)
+{
+    info.slotIdx = idx;
+    info.audioFile = slot.getActualAudioFilePath();
+
+    const auto& props = slot.getAudioFileProps();
+
+    if (props.sampleRate > 0.0)
+    {
+        const auto range = slot.getSampleRange();
+        info.lengthSec = (double) props.lengthInSamples / props.sampleRate;
+        info.rangeStartSec = (double) range.getStart() / props.sampleRate;
+        info.rangeEndSec = juce::jmax (info.rangeStartSec, (double) range.getEnd() / props.sampleRate);
+    }
+    else
+    {
+        info.lengthSec = info.rangeStartSec = info.rangeEndSec = 0.0;
+    }
+
+    info.loop = slot.isLoop();
+    info.gainDb = slot.getGainDb();
+    info.beats = (double) slot.getBeatLength();
+    info.bpm = slot.getBpmX100() / 100.0;
+    info.calcBpmMode = false;
+}
+
+void SlotDetailViewModel::updateSlotDetail (const int& idx, const padkit::dataset::PdkSlot& slot, bool audioChanged, bool notify)
+{
+    fillFrom (idx, slot);
+
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotDetailChanged (info, audioChanged); });
+}
+
+void SlotDetailViewModel::updateSlotDetailFromSource (const int& idx, const padkit::dataset::PdkSlot& slot, bool notify)
+{
+    fillFrom (idx, slot);
+
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotDetailChangedFromSource (info); });
+}
+
+void SlotDetailViewModel::updateRangeStart (const double& seconds, bool notify)
+{
+    info.rangeStartSec = seconds;
+    info.rangeEndSec = juce::jmax (info.rangeEndSec, seconds);
+
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotStartTimeChanged (seconds); });
+}
+
+void SlotDetailViewModel::updateRangeEnd (const double& seconds, bool notify)
+{
+    info.rangeEndSec = seconds;
+    info.rangeStartSec = juce::jmin (info.rangeStartSec, seconds);
+
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotEndTimeChanged (seconds); });
+}
+
+void SlotDetailViewModel::updateLoopMode (const bool& loop, bool notify)
+{
+    info.loop = loop;
+
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotLoopChanged (loop); });
+}
+
+void SlotDetailViewModel::updateGain (const float& gainDb, bool notify)
+{
+    info.gainDb = gainDb;
+
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotGainChanged (gainDb); });
+}
+
+void SlotDetailViewModel::updateBeatValue (const int& beatX100, bool notify)
+{
+    info.beats = beatX100 / 100.0;
+
+    if (notify)
+        observers.call ([this] (SlotDetailObserver& o) { o.onSlotBeatChanged (info.beats); });
+}
+
+void SlotDetailViewModel::updateBpmValue (const int& bpmX100, bool notify)
+{
+    info.bpm = bpmX100 / 100.0;
+
+    if (notify)
+        observers.call ([this] (SlotDetailObserver& o) { o.onSlotBpmChanged (info.bpm); });
+}
+
+void SlotDetailViewModel::updateCalcBpmMode (const bool& on, bool)
+{
+    // Kept for the record only; the editor learns the mode from its own action.
+    info.calcBpmMode = on;
+}
+
+void SlotDetailViewModel::updateCalcBpm (const int& bpmX100, bool notify)
+{
+    if (notify)
+        observers.call ([&] (SlotDetailObserver& o) { o.onSlotBpmCalculated (bpmX100 / 100.0); });
+}
+} // namespace padkit::slot_detail

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "padkit/dataset/PdkSlot.h"
+#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/slot_detail/ISlotDetailCommandDispathcer.h"
+#include "padkit/slot_detail/SlotDetailObserver.h"
+
+namespace padkit::slot_detail
+{
+/** The state of the slot detail editor: the selected slot's file, range,
+    length, loop, gain, beats, BPM and the BPM calculation mode. */
+class SlotDetailViewModel : public ISlotDetailCommandDispathcer
+{
+public:
+    explicit SlotDetailViewModel (padkit::service::IPadkitDataMediator& mediator);
+
+    void addObserver (SlotDetailObserver* observer);
+    void removeObserver (SlotDetailObserver* observer);
+    double getBeatValue() const noexcept { return info.beats; }
+    const SlotDetailInfoData& getInfo() const noexcept { return info; }
+
+    void invokeChangeBpmCmd (const int& bpmX100) override;
+    void invokeChangeBeatCmd (const int& beatX100) override;
+    void invokeHalfBeatCmd (const int& beatX100) override;
+    void invokeDoubleBeatCmd (const int& beatX100) override;
+    void invokeChangeStartTimeCmd (const double& seconds) override;
+    void invokeChangeEndTimeCmd (const double& seconds) override;
+    void invokeChangeSlotTimeRangeCmd (const double& startSeconds, const double& endSeconds) override;
+    void invokeChangeGainDbCmd (const float& gainDb) override;
+    void invokeChangeLoopModeCmd (const bool& loop) override;
+    void invokeChangeCalcBpmModeCmd (const bool& on) override;
+    void invokeCalcBpmCmd (const int& beatX100) override;
+
+    void updateSlotDetail (const int& idx, const padkit::dataset::PdkSlot& slot, bool audioChanged, bool notify);
+    void updateSlotDetailFromSource (const int& idx, const padkit::dataset::PdkSlot& slot, bool notify);
+    void updateRangeStart (const double& seconds, bool notify);
+    void updateRangeEnd (const double& seconds, bool notify);
+    void updateLoopMode (const bool& loop, bool notify);
+    void updateGain (const float& gainDb, bool notify);
+    void updateBeatValue (const int& beatX100, bool notify);
+    void updateBpmValue (const int& bpmX100, bool notify);
+    void updateCalcBpmMode (const bool& on, bool notify);
+    void updateCalcBpm (const int& bpmX100, bool notify);
+
+private:
+    void fillFrom (int idx, const padkit::dataset::PdkSlot& slot);
+
+    juce::ListenerList<SlotDetailObserver> observers;
+    padkit::service::IPadkitDataMediator& mediator;
+    SlotDetailInfoData info;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotDetailViewModel)
+};
+} // namespace padkit::slot_detail

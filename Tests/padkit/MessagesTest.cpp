@@ -1,0 +1,141 @@
+#include "padkit/service/MessageResolver.h"
+#include "padkit/service/ScopedErrorSender.h"
+#include "padkit/ui/MessageManager.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using padkit::service::ErrorCode;
+using padkit::service::MessageResolver;
+using padkit::ui::MessageType;
+
+namespace
+{
+struct RecordingSender : padkit::service::ISendErrorMessage
+{
+    std::vector<std::pair<ErrorCode, MessageType>> sent;
+    void sendErrorMessage (ErrorCode code, MessageType type) override { sent.emplace_back (code, type); }
+};
+
+struct ScopedMappings
+{
+    explicit ScopedMappings (const juce::String& text)
+    {
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (text, true));
+    }
+    ~ScopedMappings() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+};
+} // namespace
+
+TEST (MessageResolver, TextsFollowTheLanguageAndUnknownCodesAreEmpty)
+{
+    MessageResolver resolver;
+    EXPECT_TRUE (resolver.getErrorMessage (ErrorCode::BankTooLong).isEmpty()) << "empty before the first language change";
+
+    resolver.onLanguageChanged();
+    EXPECT_EQ (resolver.getErrorMessage (ErrorCode::AudioTooShort), "Audio file is too short. Please select a file that is at least 10 ms long.");
+    EXPECT_EQ (resolver.getErrorMessage (ErrorCode::None), "");
+    EXPECT_EQ (resolver.getErrorMessage ((ErrorCode) 12), "");
+    EXPECT_EQ (resolver.getErrorMessage ((ErrorCode) -1), "");
+
+    ScopedMappings german ("language: German\n\"An error has occurred.\" = \"Ein Fehler ist aufgetreten.\"\n");
+    resolver.onLanguageChanged();
+    EXPECT_EQ (resolver.getErrorMessage (ErrorCode::Unspecified), "Ein Fehler ist aufgetreten.");
+}
+
+TEST (MessageResolver, DataSetFailureTextsMapToCodes)
+{
+    const std::pair<const char*, ErrorCode> cases[] = {
+        { "cancelled", ErrorCode::None }, { "unspecified", ErrorCode::Unspecified }, { "copy", ErrorCode::CopyFailed },
+        { "notfound", ErrorCode::FileMissing }, { "invalidformat", ErrorCode::UnsupportedFormat }, { "disk on fire", ErrorCode::Unspecified },
+    };
+
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ (MessageResolver::errorCodeForDataSetFailure (text), code) << text;
+}
+
+TEST (ScopedErrorSender, SendsOnlyTheLastCodeAndNothingForNone)
+{
+    RecordingSender target;
+    {
+        padkit::service::ScopedErrorSender sender (target);
+    }
+    EXPECT_TRUE (target.sent.empty());
+
+    {
+        padkit::service::ScopedErrorSender sender (target);
+        sender.setCode (ErrorCode::FileMissing);
+        sender.setCode (ErrorCode::BankTooLong);
+    }
+    ASSERT_EQ (target.sent.size(), 1u);
+    EXPECT_EQ (target.sent[0].first, ErrorCode::BankTooLong);
+    EXPECT_EQ (target.sent[0].second, MessageType::Error);
+}
+
+//==============================================================================
+struct MessageManagerTest : ::testing::Test
+{
+    juce::Component host;
+    padkit::ui::MessageManager manager { host };
+
+    void SetUp() override { host.setBounds (0, 0, 800, 20); }
+
+    bool bubbleVisible() { return manager.getBubble().isVisible(); }
+    juce::Colour bubbleBackground() { return manager.getBubble().findColour (juce::TooltipWindow::backgroundColourId); }
+
+    /** Milliseconds until the bubble on display ends. */
+    int timeUntilHidden()
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        test::pumpUntil ([this] { return ! bubbleVisible(); }, 6000);
+        return (int) (juce::Time::getMillisecondCounter() - start);
+    }
+};
+
+TEST_F (MessageManagerTest, RepeatsWhileShownAreDroppedAndErrorsAreRed)
+{
+    manager.add ("Failed to copy file.", MessageType::Error);
+    manager.add ("Failed to copy file.", MessageType::Error);
+    EXPECT_TRUE (bubbleVisible());
+    EXPECT_EQ (manager.getNumQueued(), 1u);
+    EXPECT_EQ (bubbleBackground(), juce::Colours::red);
+    EXPECT_EQ (manager.getBubble().getBounds(), host.getLocalBounds());
+
+    manager.add ("Failed to copy file.", MessageType::Warning); // a different type is not a repeat
+    EXPECT_EQ (manager.getNumQueued(), 2u);
+}
+
+TEST_F (MessageManagerTest, SplitLinesAreShownForTwoSecondsEachInOrder)
+{
+    manager.add ("first line\r\nsecond line", MessageType::Warning);
+    EXPECT_EQ (manager.getNumQueued(), 2u);
+    EXPECT_NE (bubbleBackground(), juce::Colours::red);
+
+    const auto first = timeUntilHidden();
+    EXPECT_NEAR (first, 2000, 300);
+    // The manager shows the next line as soon as the first has ended.
+    EXPECT_TRUE (test::pumpUntil ([this] { return bubbleVisible(); }, 500));
+    EXPECT_EQ (manager.getNumQueued(), 1u);
+    EXPECT_NEAR (timeUntilHidden(), 2000, 300);
+    EXPECT_EQ (manager.getNumQueued(), 0u);
+}
+
+TEST_F (MessageManagerTest, SingleLineFeedIsOneMessageOfThreeSeconds)
+{
+    manager.add ("one\nmessage", MessageType::Error);
+    EXPECT_EQ (manager.getNumQueued(), 1u);
+    EXPECT_NEAR (timeUntilHidden(), 3000, 300);
+}
+
+TEST_F (MessageManagerTest, WorkerThreadMessagesAreShownByTheMessageThread)
+{
+    std::atomic<bool> added { false };
+    juce::Thread::launch ([&]
+    {
+        manager.add ("from a worker", MessageType::Error);
+        added = true;
+    });
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return added.load() && bubbleVisible(); }));
+    EXPECT_EQ (manager.getNumQueued(), 1u);
+}
