@@ -7,4 +7,12 @@ PdkBankList::PdkBankList()
     for (int i = 0; i < numBanks; ++i)
         banks.add (PdkBank::createInstance());
 }
+
+void PdkBankList::swap (int a, int b)
+{
+    if (juce::isPositiveAndBelow (a, banks.size()) && juce::isPositiveAndBelow (b, banks.size()))
+        banks.swap (a, b);
+
+    sendChangeMessage();
+}
 } // namespace padkit::dataset

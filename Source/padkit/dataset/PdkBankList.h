@@ -13,6 +13,10 @@ public:
     PdkBankList();
     ~PdkBankList() override = default;
 
+    /** Exchanges two banks when both indices are within the list; the change
+        message that saves the model is sent in every case. */
+    void swap (int a, int b);
+
     int size() const noexcept { return banks.size(); }
     PdkBank::Ptr operator[] (int index) const noexcept { return banks[index]; }
     PdkBank* getUnchecked (int index) const noexcept { return banks.getUnchecked (index).get(); }

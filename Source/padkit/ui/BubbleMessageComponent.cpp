@@ -10,7 +10,7 @@ namespace
         R"(<path fill="#ffffff" fill-rule="evenodd" d="M8 0 L16 13 L0 13 Z M7.1 4 L8.9 4 L8.6 9 L7.4 9 Z M7.1 10 L8.9 10 L8.9 11.8 L7.1 11.8 Z"/>)"
         R"(</svg>)";
 
-    constexpr int timerPeriodMs = 77;
+    constexpr int bubbleTimerPeriodMs = 77;
     constexpr int textInset = 28;
 } // namespace
 
@@ -50,7 +50,7 @@ void BubbleMessageComponent::init (int numMillisecondsBeforeRemoving, bool remov
     if (! (removeWhenMouseClicked && isShowing()))
         mouseClickCounter += 0xfffff;
 
-    startTimer (timerPeriodMs);
+    startTimer (bubbleTimerPeriodMs);
     repaint();
 }
 
