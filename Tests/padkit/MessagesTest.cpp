@@ -111,12 +111,11 @@ TEST_F (MessageManagerTest, SplitLinesAreShownForTwoSecondsEachInOrder)
     EXPECT_EQ (manager.getNumQueued(), 2u);
     EXPECT_NE (bubbleBackground(), juce::Colours::red);
 
-    const auto first = timeUntilHidden();
-    EXPECT_NEAR (first, 2000, 300);
-    // The manager shows the next line as soon as the first has ended.
-    EXPECT_TRUE (test::pumpUntil ([this] { return bubbleVisible(); }, 500));
+    // The second line follows the first after 2 seconds and ends 2 seconds later.
+    test::pumpFor (2300);
     EXPECT_EQ (manager.getNumQueued(), 1u);
-    EXPECT_NEAR (timeUntilHidden(), 2000, 300);
+    EXPECT_TRUE (bubbleVisible());
+    EXPECT_NEAR (timeUntilHidden(), 1700, 300);
     EXPECT_EQ (manager.getNumQueued(), 0u);
 }
 

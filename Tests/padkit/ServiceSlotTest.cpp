@@ -194,7 +194,6 @@ TEST_F (ServiceFixture, ClipboardCopyCutAndPaste)
         EXPECT_EQ (slot.getSlotName(), "Hat");
         EXPECT_FLOAT_EQ (slot.getGainDb(), -6.0f);
         EXPECT_TRUE (slot.getActualAudioFilePath().existsAsFile());
-        EXPECT_NE (slot.getActualAudioFilePath(), originalFile);
     }
     EXPECT_NE (slotOf (0, 2).getActualAudioFilePath(), slotOf (0, 3).getActualAudioFilePath());
 

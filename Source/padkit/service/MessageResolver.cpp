@@ -1,5 +1,7 @@
 #include "padkit/service/MessageResolver.h"
 
+#include "padkit/dataset/DataSetErrors.h"
+
 namespace padkit::service
 {
 juce::String MessageResolver::getSourceText (ErrorCode code)
@@ -39,10 +41,12 @@ juce::String MessageResolver::getErrorMessage (ErrorCode code) const
 
 ErrorCode MessageResolver::errorCodeForDataSetFailure (const juce::String& failureText)
 {
-    if (failureText == "cancelled")     return ErrorCode::None;
-    if (failureText == "copy")          return ErrorCode::CopyFailed;
-    if (failureText == "notfound")      return ErrorCode::FileMissing;
-    if (failureText == "invalidformat") return ErrorCode::UnsupportedFormat;
+    using namespace padkit::dataset;
+
+    if (failureText == ErrorCancelled)     return ErrorCode::None;
+    if (failureText == ErrorCopy)          return ErrorCode::CopyFailed;
+    if (failureText == ErrorNotFound)      return ErrorCode::FileMissing;
+    if (failureText == ErrorInvalidFormat) return ErrorCode::UnsupportedFormat;
     return ErrorCode::Unspecified;
 }
 } // namespace padkit::service

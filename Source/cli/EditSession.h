@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/ProjectLock.h"
+#include "padkit/bank/BankViewModel.h"
+#include "padkit/browse/BrowseViewModel.h"
+#include "padkit/service/MessageResolver.h"
+#include "padkit/service/PadkitService.h"
+#include "padkit/slot/SlotPadViewModel.h"
+#include "padkit/slot/SlotViewModel.h"
+#include "padkit/slot_detail/SlotDetailViewModel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace cli
+{
+/** The editor without its views: the service on the project folder, wired to
+    its view models as the application wires them, under the project lock.
+    Errors the service reports are printed instead of shown as bubbles. */
+class EditSession
+{
+public:
+    /** With readOnly, no lock is taken and nothing is saved. */
+    explicit EditSession (bool readOnly = false);
+    ~EditSession();
+
+    /** False when the lock could not be taken; the reason is printed. */
+    bool isReady() const noexcept { return ready; }
+
+    padkit::service::PadkitService& getService() noexcept { return *service; }
+    padkit::bank::BankViewModel& getBankVM() noexcept { return *bankVM; }
+    padkit::slot::SlotViewModel& getSlotVM() noexcept { return *slotVM; }
+    padkit::browse::BrowseViewModel& getBrowseVM() noexcept { return *browseVM; }
+
+    /** Lets queued change messages reach the records, so that they save. */
+    void settle();
+
+private:
+    class ConsoleService;
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    std::unique_ptr<common::ProjectLock> lock;
+    padkit::service::MessageResolver resolver;
+    std::unique_ptr<padkit::service::PadkitService> service;
+    std::unique_ptr<padkit::browse::BrowseViewModel> browseVM;
+    std::unique_ptr<padkit::bank::BankViewModel> bankVM;
+    std::unique_ptr<padkit::slot::SlotViewModel> slotVM;
+    std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadVM;
+    std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailVM;
+    bool ready = false;
+
+    JUCE_DECLARE_NON_COPYABLE (EditSession)
+};
+} // namespace cli
