@@ -1,0 +1,120 @@
+#include "ToolRunner.h"
+#include "common/JsonFile.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+/** A data folder and a folder of source files, with zento8 pointed at the data. */
+struct EditCommands : ::testing::Test
+{
+    test::ScopedTempDir work;
+    juce::File data = work / "data";
+
+    test::ToolRun run (juce::StringArray args)
+    {
+        args.insert (0, "--data-dir");
+        args.insert (1, data.getFullPathName());
+        return test::runTool (work.get(), args);
+    }
+
+    juce::File wav (const juce::String& name, double seconds)
+    {
+        const auto file = work / name;
+        const auto frames = (int) std::llround (seconds * 44100.0);
+        juce::AudioBuffer<float> buffer (2, juce::jmax (1, frames));
+        buffer.clear();
+
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (0, i, 0.25f * std::sin ((float) i * 0.03f));
+
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 44100.0, 2, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+        return file;
+    }
+
+    juce::var slotJson (int bank, int slot) const
+    {
+        const auto model = common::JsonFile::read (data.getChildFile ("model/model.json"));
+        return model["bank"][bank]["slot"][slot];
+    }
+};
+} // namespace
+
+TEST_F (EditCommands, AssignRefusesTooShortAudioAndChangesNothing)
+{
+    ASSERT_EQ (run ({ "assign", "1", "A", wav ("Kick.wav", 0.2).getFullPathName() }).status, 0);
+    const auto before = data.getChildFile ("model/model.json").loadFileAsString();
+
+    const auto refused = run ({ "assign", "1", "A", wav ("Tick.wav", 0.005).getFullPathName() });
+    EXPECT_EQ (refused.status, 1);
+    EXPECT_TRUE (refused.err.contains ("Audio file is too short. Please select a file that is at least 10 ms long.")) << refused.err;
+    EXPECT_EQ (data.getChildFile ("model/model.json").loadFileAsString(), before);
+
+    const auto shown = run ({ "show" });
+    EXPECT_TRUE (shown.out.contains ("A  \"Kick\"")) << shown.out;
+}
+
+TEST_F (EditCommands, LongNamesAreCutWithAWarning)
+{
+    const auto base = juce::String::repeatedString ("n", 60);
+    const auto assigned = run ({ "assign", "2", "C", wav (base + ".wav", 0.1).getFullPathName() });
+    EXPECT_EQ (assigned.status, 0) << assigned.err;
+    EXPECT_TRUE (assigned.err.contains ("warning: Maximum character count exceeded. Text has been truncated.")) << assigned.err;
+    EXPECT_EQ (slotJson (1, 2)["slot_name"].toString(), base.substring (0, 50));
+}
+
+TEST_F (EditCommands, EditsShowUpInShowAndInModelJson)
+{
+    const auto file = wav ("Loop.wav", 3.0).getFullPathName();
+
+    for (const auto* slot : { "A", "B", "C" })
+        ASSERT_EQ (run ({ "assign", "3", slot, file }).status, 0);
+
+    EXPECT_EQ (run ({ "loop", "3", "A", "on" }).status, 1);
+    EXPECT_EQ (run ({ "loop", "3", "B", "on" }).status, 1);
+    EXPECT_EQ (run ({ "loop", "3", "C", "on" }).status, 0);
+    EXPECT_EQ (run ({ "gain", "3", "C", "12" }).status, 0);
+    EXPECT_EQ (run ({ "bpm", "3", "C", "120" }).status, 0);
+    EXPECT_EQ (run ({ "trim", "3", "C", "0.5", "2.5" }).status, 0);
+    EXPECT_EQ (run ({ "rename", "3", "B", "Snare" }).status, 0);
+    EXPECT_EQ (run ({ "delete", "3", "A" }).status, 0);
+    EXPECT_EQ (run ({ "favorite", "3" }).status, 0);
+    EXPECT_EQ (run ({ "trim", "3", "C", "2", "9" }).status, 1) << "beyond the audio";
+    EXPECT_EQ (run ({ "assign", "16", "A", file }).status, 2);
+    EXPECT_EQ (run ({ "assign", "1", "E", file }).status, 2);
+
+    const auto shown = run ({ "show" }).out;
+    EXPECT_TRUE (shown.contains ("Favourite bank: 3")) << shown;
+    EXPECT_TRUE (shown.contains ("A  (empty)")) << shown;
+    EXPECT_TRUE (shown.contains ("B  \"Snare\"  3.000 s  one-shot")) << shown;
+    EXPECT_TRUE (shown.contains ("C  \"Loop\"  2.000 s  loop  gain 9.0 dB  BPM 120.00  beats 4.00")) << shown;
+
+    const auto slotC = slotJson (2, 2);
+    EXPECT_EQ ((int) slotC["is_loop"], 1);
+    EXPECT_EQ ((double) slotC["gain"], 9.0);
+    EXPECT_EQ ((juce::int64) slotC["start_sample"], 48000);
+    EXPECT_EQ ((juce::int64) slotC["end_sample"], 240000);
+    EXPECT_EQ ((int) slotJson (2, 1)["is_loop"], 0);
+}
+
+TEST_F (EditCommands, CollectionAndBankCommands)
+{
+    ASSERT_EQ (run ({ "assign", "1", "A", wav ("One.wav", 0.5).getFullPathName() }).status, 0);
+    ASSERT_EQ (run ({ "save-bank", "1", "First" }).status, 0);
+    ASSERT_EQ (run ({ "load-bank", "1", "5" }).status, 0);
+    ASSERT_EQ (run ({ "swap-banks", "5", "6" }).status, 0);
+    EXPECT_EQ (run ({ "load-bank", "2", "5" }).status, 2);
+
+    const auto shown = run ({ "show" }).out;
+    EXPECT_TRUE (shown.contains ("Bank 06  \"First\"  0.500 s")) << shown;
+    EXPECT_TRUE (shown.contains ("Collection: 1 of 100")) << shown;
+
+    // A bank over 16 seconds is not saved.
+    ASSERT_EQ (run ({ "assign", "2", "D", wav ("Long.wav", 16.5).getFullPathName() }).status, 0);
+    const auto refused = run ({ "save-bank", "2" });
+    EXPECT_EQ (refused.status, 1);
+    EXPECT_TRUE (refused.err.contains ("There is a BANK that exceeds 16 seconds.")) << refused.err;
+}
