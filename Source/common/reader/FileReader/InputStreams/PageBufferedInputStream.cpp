@@ -122,6 +122,10 @@ int PageBufferedInputStream::readWithinWindow (char* dest, int numBytes)
 
     for (;;)
     {
+        // Announced before looking, so that a page published meanwhile is
+        // either seen here or followed by a wake-up.
+        readerWaiting = true;
+
         {
             const juce::SpinLock::ScopedLockType sl (lock);
 
@@ -147,6 +151,7 @@ int PageBufferedInputStream::readWithinWindow (char* dest, int numBytes)
         pageLoadedEvent.wait (1);
     }
 
+    readerWaiting = false;
     position = pos + numBytes;
 
     // Let the window follow, but only when the read moved to another page:
@@ -245,7 +250,8 @@ void PageBufferedInputStream::run()
             }
         }
 
-        pageLoadedEvent.signal();
+        if (readerWaiting.load())
+            pageLoadedEvent.signal();
     }
 }
 
@@ -261,19 +267,33 @@ void PageBufferedInputStream::write (int current, EnDirection direction)
         target = direction == forward ? juce::jmin (ll + 1, lastPage) : juce::jmax (lf - 1, 0);
 
     const auto slot = slotOf (target);
+    int count = 1;
 
     if (loaded[slot] == 0)
     {
+        // Going forward, the following unloaded pages that lie next to each
+        // other in the ring are read with the same call: fewer system calls
+        // and fewer wake-ups of a waiting reader.
+        if (direction == forward)
+        {
+            const auto limit = juce::jmin (windowLast, lastPage);
+
+            while (count < maxPagesPerLoad && target + count <= limit && slot + count < numPages
+                   && loaded[slot + count] == 0)
+                ++count;
+        }
+
         // Only this thread writes slots, and an unloaded slot is never read,
-        // so the page is filled outside the lock.
+        // so the pages are filled outside the lock.
         auto* dest = ring.get() + (size_t) slot * (size_t) pageSize;
+        const auto wanted = count * pageSize;
         int got = 0;
 
         if (source->setPosition ((juce::int64) target * pageSize))
         {
-            while (got < pageSize)
+            while (got < wanted)
             {
-                const auto n = source->read (dest + got, pageSize - got);
+                const auto n = source->read (dest + got, wanted - got);
 
                 if (n <= 0)
                     break;
@@ -282,23 +302,26 @@ void PageBufferedInputStream::write (int current, EnDirection direction)
             }
         }
 
-        if (got < pageSize)
-            std::memset (dest + got, 0, (size_t) (pageSize - got));
+        if (got < wanted)
+            std::memset (dest + got, 0, (size_t) (wanted - got));
 
         const juce::SpinLock::ScopedLockType sl (lock);
-        loaded[slot] = 1;
+
+        for (int i = 0; i < count; ++i)
+            loaded[slot + i] = 1;
     }
 
+    const auto lastTarget = target + count - 1;
     const juce::SpinLock::ScopedLockType sl (lock);
 
     if (! inside)
     {
         loadedFirst = target;
-        loadedLast = target;
+        loadedLast = lastTarget;
     }
     else if (direction == forward)
     {
-        loadedLast = juce::jmax (ll, target);
+        loadedLast = juce::jmax (ll, lastTarget);
     }
     else
     {

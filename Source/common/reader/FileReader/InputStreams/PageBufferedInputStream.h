@@ -68,6 +68,9 @@ private:
     int windowFirst = 0;
     int windowLast = 0;
 
+    static constexpr int maxPagesPerLoad = 8;
+    std::atomic<bool> readerWaiting { false };
+
     std::atomic<int> loadedFirst { -1 };
     std::atomic<int> loadedLast { -1 };
 
