@@ -30,6 +30,7 @@ const AacCase aacCases[] = {
     { "aac_lc_48k_mono.mp4", false, 48000, 1, 1024 },
     { "aac_two_tracks.m4a", false, 48000, 1, 1024 },
     { "aac_lc_44k_stereo_fragmented.m4a", false, 44100, 2, 0 },
+    { "aac_lc_22k_mono.m4a", false, 22050, 1, 1024 },
     { "aac_lc_44k_stereo.aac", true, 44100, 2, 0 },
     // The ADTS scan doubles rates of 24 kHz and below; the decoder delivers
     // plain AAC-LC at its own rate, and that is what we report.
@@ -180,6 +181,49 @@ TEST (AacReader, Mp4ReaderExplainsWhyItDeclines)
         EXPECT_TRUE (output.startsWith (juce::CharPointer_UTF8 (c.message))) << output;
         EXPECT_EQ (reader.getPath(), juce::String());
     }
+}
+
+TEST (AacReader, SbrSignallingDoublesTheRate)
+{
+    test::ScopedTempDir dir;
+    juce::MemoryBlock bytes;
+    test::compressedFixture ("aac_lc_22k_mono.m4a").loadFileAsData (bytes);
+
+    // The AudioSpecificConfig ends with a backward-compatible extension whose
+    // SBR flag is clear; set it, with 44.1 kHz as the extension rate.
+    const uint8_t config[] = { 0x05, 0x80, 0x80, 0x80, 0x05, 0x13, 0x88, 0x56, 0xe5, 0x00 };
+    const auto* data = static_cast<const uint8_t*> (bytes.getData());
+    const auto* end = data + bytes.getSize();
+    const auto* found = std::search (data, end, std::begin (config), std::end (config));
+    ASSERT_NE (found, end);
+    bytes[(size_t) (found - data) + 9] = (char) 0xa0;
+    const auto patched = test::writeVariant (dir.get(), "sbr.m4a", bytes);
+
+    sndxfrm::FileReadMp4 plain, sbr;
+    ASSERT_TRUE (plain.fileOpen (test::compressedFixture ("aac_lc_22k_mono.m4a").getFullPathName()));
+    ASSERT_TRUE (sbr.fileOpen (patched.getFullPathName()));
+
+    EXPECT_EQ (plain.getSampleRate(), 22050);
+    EXPECT_EQ (sbr.getSampleRate(), 44100);
+    EXPECT_EQ (sbr.getFileSampleRate(), 22050);
+    EXPECT_EQ (sbr.getLength(), 2 * plain.getLength());
+
+    // The same tone, now at twice the rate: 1 s in is sample 22050 or 44100.
+    const auto a = test::readAll (plain);
+    const auto b = test::readAll (sbr);
+    ASSERT_EQ ((int) b.size(), sbr.getLength());
+
+    auto energy = [] (const std::vector<Float2>& frames, size_t from, size_t count)
+    {
+        double sum = 0.0;
+
+        for (size_t i = from; i < from + count; ++i)
+            sum += (double) frames[i].left * frames[i].left;
+
+        return sum / (double) count;
+    };
+
+    EXPECT_NEAR (energy (b, 44100, 8820), energy (a, 22050, 4410), 0.2 * energy (a, 22050, 4410));
 }
 
 TEST (AacReader, AdtsAfterAnId3TagDecodesTheSame)

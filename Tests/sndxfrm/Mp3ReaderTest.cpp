@@ -212,3 +212,18 @@ TEST (Mp3Reader, HostileFilesFailCleanlyOrPlaySilence)
         }
     }
 }
+
+TEST (Mp3Reader, LibraryIsSharedAndCounted)
+{
+    auto& library = sndxfrm::Mpg123DynamicLibraryHandle::getInstance();
+    const auto before = library.getReferenceCount();
+
+    {
+        FileReadMp3 a, b;
+        EXPECT_EQ (library.getReferenceCount(), before + 2);
+        EXPECT_TRUE (library.getFunctions().isComplete());
+    }
+
+    EXPECT_EQ (library.getReferenceCount(), before);
+    EXPECT_EQ (library.isLoaded(), before > 0);
+}

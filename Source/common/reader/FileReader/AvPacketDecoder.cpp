@@ -26,12 +26,13 @@ namespace
     }
 
     template <typename Sample>
-    Sample fromFloat (double v) noexcept
+    Sample fromFloat (float v) noexcept
     {
-        if constexpr (std::is_same_v<Sample, int16_t>)
-            return (int16_t) juce::jlimit (-32768.0, 32767.0, std::round (v * 32768.0));
-        else
-            return (int32_t) juce::jlimit (-2147483648.0, 2147483647.0, std::round (v * 2147483648.0));
+        // Clamp, then round half away from zero: cheap, and within half a step of exact.
+        constexpr float full = std::is_same_v<Sample, int16_t> ? 32768.0f : 2147483648.0f;
+        constexpr float top = std::is_same_v<Sample, int16_t> ? 32767.0f : 2147483520.0f; // largest float below 2^31
+        const auto scaled = juce::jlimit (-full, top, v * full);
+        return (Sample) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     }
 
     template <typename Sample, typename Source, typename Convert>
@@ -228,7 +229,7 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
                 copyChannel (out, destChannels, (const float*) plane + offset, stride, frames, [] (float v) { return fromFloat<Sample> (v); });
                 break;
             case AV_SAMPLE_FMT_DBL:
-                copyChannel (out, destChannels, (const double*) plane + offset, stride, frames, [] (double v) { return fromFloat<Sample> (v); });
+                copyChannel (out, destChannels, (const double*) plane + offset, stride, frames, [] (double v) { return fromFloat<Sample> ((float) v); });
                 break;
             case AV_SAMPLE_FMT_U8:
                 copyChannel (out, destChannels, (const uint8_t*) plane + offset, stride, frames, [] (uint8_t v) { return fromInt32<Sample> (((int32_t) v - 128) * (1 << 24)); });
