@@ -244,6 +244,24 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
               out.truncate();
           },
           ErrorInvalidFormat },
+        { "flipped bit in stored data", [&] (auto& f)
+          {
+              const juce::String payload = juce::String::repeatedString ("sample", 100);
+              juce::ZipFile::Builder builder;
+              for (const auto& e : bothJson ({ { "model/samples/a.wav", payload } }))
+                  builder.addEntry (new juce::MemoryInputStream (e.content.toRawUTF8(), e.content.getNumBytesAsUTF8(), true),
+                                    0, e.name, juce::Time::getCurrentTime());
+              juce::MemoryOutputStream out;
+              builder.writeToStream (out, nullptr);
+              auto data = out.getMemoryBlock();
+              const auto* begin = static_cast<const char*> (data.getData());
+              const std::string needle ("samplesample");
+              const auto* found = std::search (begin, begin + data.getSize(), needle.begin(), needle.end());
+              ASSERT_NE (found, begin + data.getSize());
+              data[(size_t) (found - begin) + 3] ^= 1;
+              f.replaceWithData (data.getData(), data.getSize());
+          },
+          ErrorCopy },
         { "damaged entry", [&] (auto& f)
           {
               ASSERT_TRUE (dataSet->saveToProjectPackage (f, nullptr).wasOk());

@@ -3,6 +3,7 @@
 #include "common/AppConstants.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/FileOutputStreamWithCallback.h"
+#include "padkit/dataset/ZipEntryChecksums.h"
 #include "padkit/dataset/ZipFileUncompressEntry.h"
 #include "padkit/dataset/ZipPackageWriter.h"
 
@@ -208,7 +209,11 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
     try
     {
         juce::ZipFile zip (package);
+        const ZipEntryChecksums checksums (package);
         const auto numEntries = zip.getNumEntries();
+
+        if (! checksums.isValid() || checksums.size() != numEntries)
+            fail (ErrorInvalidFormat);
         bool sawModel = false, sawCollection = false;
         juce::int64 totalSize = 0;
 
@@ -216,7 +221,7 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         {
             const auto* entry = zip.getEntry (i);
 
-            if (entry == nullptr)
+            if (entry == nullptr || ! checksums.getChecksum (i, entry->filename))
                 fail (ErrorInvalidFormat);
 
             const auto target = projectFolder.getChildFile (entry->filename.replaceCharacter ('\\', '/'));
@@ -242,7 +247,9 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
             checkCancelled (progress);
             progress.setProgress ((double) i / (double) numEntries);
 
-            if (ZipFileUncompressEntry (zip, i, workFolder, true, false).failed())
+            const auto checksum = checksums.getChecksum (i, zip.getEntry (i)->filename);
+
+            if (ZipFileUncompressEntry (zip, i, workFolder, true, false, checksum).failed())
                 fail (ErrorCopy);
         }
 

@@ -1,5 +1,7 @@
 #include "padkit/dataset/ZipFileUncompressEntry.h"
 
+#include <zlib.h>
+
 namespace padkit::dataset
 {
 bool hasSymbolicPart (const juce::File& root, const juce::File& folder)
@@ -12,7 +14,8 @@ bool hasSymbolicPart (const juce::File& root, const juce::File& folder)
 }
 
 juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder,
-                                     bool overwriteFiles, bool followSymlinks)
+                                     bool overwriteFiles, bool followSymlinks,
+                                     std::optional<juce::uint32> expectedChecksum)
 {
     const auto* entry = zip.getEntry (index);
 
@@ -65,6 +68,7 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
         constexpr int blockSize = 65536;
         juce::HeapBlock<char> block (blockSize);
         juce::int64 total = 0;
+        uLong checksum = crc32 (0, nullptr, 0);
 
         for (;;)
         {
@@ -77,6 +81,7 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
                 return juce::Result::fail ("write");
 
             total += numRead;
+            checksum = crc32 (checksum, reinterpret_cast<const Bytef*> (block.get()), (uInt) numRead);
         }
 
         out.flush();
@@ -84,7 +89,7 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
         if (out.getStatus().failed())
             return juce::Result::fail ("write");
 
-        if (total != entry->uncompressedSize)
+        if (total != entry->uncompressedSize || (expectedChecksum && *expectedChecksum != (juce::uint32) checksum))
             return juce::Result::fail ("Entry " + name + " is damaged");
     }
 

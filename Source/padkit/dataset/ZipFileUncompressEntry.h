@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace padkit::dataset
 {
 /** Extracts one entry of a zip file below the target folder.
@@ -10,9 +12,11 @@ namespace padkit::dataset
     or through a folder that is a symbolic link when followSymlinks is false,
     are refused, and so are symbolic-link entries: a package must never make
     later writes land somewhere else. A file whose extracted size differs from
-    the size the package records (a damaged or truncated entry) fails too. */
+    the size the package records (a damaged or truncated entry) fails too, and
+    so does one whose CRC-32 differs from the expected checksum when one is given. */
 juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder,
-                                     bool overwriteFiles, bool followSymlinks);
+                                     bool overwriteFiles, bool followSymlinks,
+                                     std::optional<juce::uint32> expectedChecksum = std::nullopt);
 
 /** True when a folder between root (exclusive) and folder (inclusive) is a
     symbolic link; folder must lie inside root. */

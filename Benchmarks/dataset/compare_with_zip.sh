@@ -1,0 +1,21 @@
+#!/bin/sh
+# Times `zento8 backup` against `zip -9 -r` and `zento8 restore` against
+# `unzip` on the same data set, side by side, with hyperfine.
+# Usage: compare_with_zip.sh ZENTO8 PROJECT_DIR WORK_DIR
+# PROJECT_DIR must hold a data set (model/, bankcollection/); the benchmark
+# program leaves one in $TMPDIR/zento8-backup-bench/project when run with
+#   ZENTO_BENCH_KEEP_DATA=1 zento8_benchmarks --benchmark_filter=Backup
+set -eu
+zento8=$1 project=$2 work=$3
+mkdir -p "$work"
+cd "$project"
+"$zento8" --data-dir "$project" backup "$work/pkg.zip" >/dev/null
+
+hyperfine --warmup 1 --runs 5 \
+    -n "zento8 backup" "$zento8 --data-dir $project backup $work/pkg.zip" \
+    -n "zip -9 -r" "rm -f $work/ref.zip; zip -q -9 -r $work/ref.zip model bankcollection"
+
+hyperfine --warmup 1 --runs 5 \
+    -n "zento8 restore" "$zento8 --data-dir $project restore $work/pkg.zip" \
+    -n "unzip" "rm -rf $work/x; unzip -q -o $work/ref.zip -d $work/x"
+ls -l "$work/pkg.zip" "$work/ref.zip"
