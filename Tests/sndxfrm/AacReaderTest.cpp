@@ -103,7 +103,7 @@ TEST_P (AacReaderCases, RandomAccessMatchesSequentialReading)
         for (int i = 0; i < (int) got.size(); ++i)
         {
             const auto pos = (size_t) (start + i);
-            const auto want = pos < expected.size() ? expected[pos] : Float2 {};
+            const auto want = pos < expected.size() ? expected[pos] : Float2{};
             ASSERT_EQ (got[(size_t) i].left, want.left) << c.file << " at " << pos;
             ASSERT_EQ (got[(size_t) i].right, want.right) << c.file << " at " << pos;
         }
@@ -132,8 +132,8 @@ TEST (AacReader, FactoryPicksTheReaderByContent)
         { "alac_24_48k_mono.m4a", "d.MP4", &typeid (sndxfrm::FileReadAlac) },
         { "aac_lc_44k_stereo.aac", "e.AAC", &typeid (sndxfrm::FileReadAac) },
         { "mp3_vbr_44k_stereo.mp3", "f.Mp3", &typeid (sndxfrm::FileReadMp3) },
-        { "aac_lc_48k_5_1.m4a", "g.m4a", nullptr },  // more than two channels
-        { "alac_24_96k_mono.m4a", "h.m4a", nullptr }, // above 48 kHz
+        { "aac_lc_48k_5_1.m4a", "g.m4a", nullptr },    // more than two channels
+        { "alac_24_96k_mono.m4a", "h.m4a", nullptr },  // above 48 kHz
         { "aac_lc_44k_stereo.aac", "i.m4a", nullptr }, // ADTS is no MP4 file
     };
 

@@ -49,7 +49,7 @@ TEST (AlacReader, DecodesSampleForSample)
         int bits;
     };
 
-    for (const auto& c : { Case { "alac_16_44k_stereo.m4a", 44100, 2, 16 }, Case { "alac_24_48k_mono.m4a", 48000, 1, 24 } })
+    for (const auto& c : { Case{ "alac_16_44k_stereo.m4a", 44100, 2, 16 }, Case{ "alac_24_48k_mono.m4a", 48000, 1, 24 } })
     {
         const auto file = test::compressedFixture (c.file);
         const auto ref = test::ReferenceDecode::load (file);
@@ -84,7 +84,7 @@ TEST (AlacReader, RandomAccessMatchesSequentialReading)
         for (int i = 0; i < (int) got.size(); ++i)
         {
             const auto pos = (size_t) (start + i);
-            const auto want = pos < expected.size() ? expected[pos] : Float2 {};
+            const auto want = pos < expected.size() ? expected[pos] : Float2{};
             ASSERT_EQ (got[(size_t) i].left, want.left) << pos;
             ASSERT_EQ (got[(size_t) i].right, want.right) << pos;
         }

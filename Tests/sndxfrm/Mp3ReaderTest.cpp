@@ -22,9 +22,9 @@ struct Mp3Case
     int sampleRate;
     int channels;
     int samplesPerFrame;
-    int bitRate;     // reported by getBitRate (0 for VBR)
-    int audioStart;  // samples of the header frame
-    int offset;      // our frame n + offset is the reference decoder's frame n
+    int bitRate;    // reported by getBitRate (0 for VBR)
+    int audioStart; // samples of the header frame
+    int offset;     // our frame n + offset is the reference decoder's frame n
 };
 
 const Mp3Case mp3Cases[] = {
@@ -98,7 +98,7 @@ TEST_P (Mp3ReaderCases, RandomAccessMatchesSequentialReading)
         for (int i = 0; i < (int) got.size(); ++i)
         {
             const auto pos = (size_t) (start + i);
-            const auto want = pos < expected.size() ? expected[pos] : Float2 {};
+            const auto want = pos < expected.size() ? expected[pos] : Float2{};
             ASSERT_EQ (got[(size_t) i].left, want.left) << c.file << " at " << pos;
             ASSERT_EQ (got[(size_t) i].right, want.right) << c.file << " at " << pos;
         }

@@ -57,17 +57,16 @@ juce::MemoryBlock fullBox (const char* type, const juce::MemoryBlock& payload)
     max run, max frame bytes, average bit rate, sample rate. */
 juce::MemoryBlock alacCookie (int bits, int channels, int rate)
 {
-    return join ({ be (4096, 4), be (0, 1), be ((uint64_t) bits, 1), be (40, 1), be (10, 1), be (14, 1),
-                   be ((uint64_t) channels, 1), be (255, 2), be (0, 4), be (705600, 4), be ((uint64_t) rate, 4) });
+    return join ({ be (4096, 4), be (0, 1), be ((uint64_t) bits, 1), be (40, 1), be (10, 1), be (14, 1), be ((uint64_t) channels, 1), be (255, 2), be (0, 4), be (705600, 4), be ((uint64_t) rate, 4) });
 }
 
 struct TableOptions
 {
     bool uniformSize = false;
-    bool wide = false;        // "co64" instead of "stco"
+    bool wide = false; // "co64" instead of "stco"
     bool cookieInWave = false;
-    bool mdat64 = false;      // "mdat" with a 64-bit size
-    bool mdatToEnd = false;   // "mdat" of size 0
+    bool mdat64 = false;    // "mdat" with a 64-bit size
+    bool mdatToEnd = false; // "mdat" of size 0
 };
 
 /** An ALAC file of 5 packets of 4096 samples (the last 1000), 100 bytes each,
@@ -320,14 +319,14 @@ TEST (AacAudioSpecificConfig, ReadsCoreAndSbrSignalling)
     };
 
     const Case cases[] = {
-        { { 0x12, 0x10 }, true, 2, 44100, 2, false, false, false },                        // AAC-LC
-        { { 0x13, 0x88 }, true, 2, 22050, 1, false, false, false },                        // AAC-LC at 22.05 kHz, mono
-        { { 0x2b, 0x92, 0x08, 0x00 }, true, 2, 22050, 2, true, false, true },              // HE-AAC, explicit
-        { { 0xeb, 0x92, 0x08, 0x00 }, true, 2, 22050, 2, true, true, true },               // HE-AAC v2, explicit
-        { { 0x13, 0x90, 0x56, 0xe5, 0xa0 }, true, 2, 22050, 2, true, false, true },        // backward-compatible SBR
-        { { 0x17, 0x80, 0xaf, 0xc8, 0x00 }, true, 2, 90000, 0, false, false, false },     // explicit rate (escape index)
-        { { 0x12 }, false, 0, 0, 0, false, false, false },                                 // truncated
-        { { 0x16, 0x90 }, false, 2, 0, 0, false, false, false },                           // reserved rate index
+        { { 0x12, 0x10 }, true, 2, 44100, 2, false, false, false },                   // AAC-LC
+        { { 0x13, 0x88 }, true, 2, 22050, 1, false, false, false },                   // AAC-LC at 22.05 kHz, mono
+        { { 0x2b, 0x92, 0x08, 0x00 }, true, 2, 22050, 2, true, false, true },         // HE-AAC, explicit
+        { { 0xeb, 0x92, 0x08, 0x00 }, true, 2, 22050, 2, true, true, true },          // HE-AAC v2, explicit
+        { { 0x13, 0x90, 0x56, 0xe5, 0xa0 }, true, 2, 22050, 2, true, false, true },   // backward-compatible SBR
+        { { 0x17, 0x80, 0xaf, 0xc8, 0x00 }, true, 2, 90000, 0, false, false, false }, // explicit rate (escape index)
+        { { 0x12 }, false, 0, 0, 0, false, false, false },                            // truncated
+        { { 0x16, 0x90 }, false, 2, 0, 0, false, false, false },                      // reserved rate index
     };
 
     for (auto& c : cases)

@@ -11,13 +11,13 @@ namespace
     {
         function = reinterpret_cast<Function> (library.getProcedure (name));
     }
-}
+} // namespace
 
 bool Mpg123DynamicLibraryHandle::Functions::isComplete() const noexcept
 {
     return init != nullptr && newHandle != nullptr && param != nullptr && formatNone != nullptr
-        && format != nullptr && openFeed != nullptr && feed != nullptr && decodeFrame != nullptr
-        && errcode != nullptr && deleteHandle != nullptr;
+           && format != nullptr && openFeed != nullptr && feed != nullptr && decodeFrame != nullptr
+           && errcode != nullptr && deleteHandle != nullptr;
 }
 
 Mpg123DynamicLibraryHandle& Mpg123DynamicLibraryHandle::getInstance()

@@ -21,7 +21,7 @@ public:
         They stay valid while the reader holds its reference. */
     struct Functions
     {
-        int (*init) () = nullptr;
+        int (*init)() = nullptr;
         mpg123_handle* (*newHandle) (const char*, int*) = nullptr;
         int (*param) (mpg123_handle*, enum mpg123_parms, long, double) = nullptr;
         int (*formatNone) (mpg123_handle*) = nullptr;

@@ -10,7 +10,11 @@ namespace
     class BitReader
     {
     public:
-        BitReader (const uint8_t* d, size_t s) noexcept : data (d), bits (s * 8) {}
+        BitReader (const uint8_t* d, size_t s) noexcept
+            : data (d)
+            , bits (s * 8)
+        {
+        }
 
         uint32_t read (int count) noexcept
         {
@@ -57,14 +61,24 @@ namespace
     {
         switch (type)
         {
-            case 1: case 2: case 3: case 4: case 6: case 7:
-            case 17: case 19: case 20: case 21: case 22: case 23:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 6:
+            case 7:
+            case 17:
+            case 19:
+            case 20:
+            case 21:
+            case 22:
+            case 23:
                 return true;
             default:
                 return false;
         }
     }
-}
+} // namespace
 
 int AacAudioSpecificConfig::getSampleRateForIndex (int index) noexcept
 {

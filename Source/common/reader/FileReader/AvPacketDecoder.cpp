@@ -41,7 +41,7 @@ namespace
         for (int i = 0; i < frames; ++i)
             dest[i * destStride] = convert (source[i * sourceStride]);
     }
-}
+} // namespace
 
 AvPacketDecoder::AvPacketDecoder() = default;
 
@@ -56,7 +56,8 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
 
     // Damaged packets are reported to our callers as silence; the library's
     // own complaints on standard error would only repeat that.
-    static const bool quiet = [] { av_log_set_level (AV_LOG_QUIET); return true; }();
+    static const bool quiet = []
+    { av_log_set_level (AV_LOG_QUIET); return true; }();
     juce::ignoreUnused (quiet);
 
     const auto* decoder = avcodec_find_decoder (codec == Codec::aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_ALAC);
@@ -220,19 +221,24 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
         switch (av_get_packed_sample_fmt (format))
         {
             case AV_SAMPLE_FMT_S16:
-                copyChannel (out, destChannels, (const int16_t*) plane + offset, stride, frames, [] (int16_t v) { return fromInt32<Sample> ((int32_t) v * 65536); });
+                copyChannel (out, destChannels, (const int16_t*) plane + offset, stride, frames, [] (int16_t v)
+                             { return fromInt32<Sample> ((int32_t) v * 65536); });
                 break;
             case AV_SAMPLE_FMT_S32:
-                copyChannel (out, destChannels, (const int32_t*) plane + offset, stride, frames, [] (int32_t v) { return fromInt32<Sample> (v); });
+                copyChannel (out, destChannels, (const int32_t*) plane + offset, stride, frames, [] (int32_t v)
+                             { return fromInt32<Sample> (v); });
                 break;
             case AV_SAMPLE_FMT_FLT:
-                copyChannel (out, destChannels, (const float*) plane + offset, stride, frames, [] (float v) { return fromFloat<Sample> (v); });
+                copyChannel (out, destChannels, (const float*) plane + offset, stride, frames, [] (float v)
+                             { return fromFloat<Sample> (v); });
                 break;
             case AV_SAMPLE_FMT_DBL:
-                copyChannel (out, destChannels, (const double*) plane + offset, stride, frames, [] (double v) { return fromFloat<Sample> ((float) v); });
+                copyChannel (out, destChannels, (const double*) plane + offset, stride, frames, [] (double v)
+                             { return fromFloat<Sample> ((float) v); });
                 break;
             case AV_SAMPLE_FMT_U8:
-                copyChannel (out, destChannels, (const uint8_t*) plane + offset, stride, frames, [] (uint8_t v) { return fromInt32<Sample> (((int32_t) v - 128) * (1 << 24)); });
+                copyChannel (out, destChannels, (const uint8_t*) plane + offset, stride, frames, [] (uint8_t v)
+                             { return fromInt32<Sample> (((int32_t) v - 128) * (1 << 24)); });
                 break;
             case AV_SAMPLE_FMT_NONE:
             case AV_SAMPLE_FMT_U8P:

@@ -11,7 +11,7 @@ namespace
 
     // Enough for two channels of SBR output per frame.
     constexpr int pcmFramesPerPacket = 4096;
-}
+} // namespace
 
 FileReadAac::FileReadAac()
     : packetBuffer ((size_t) maxFrameBytes, true)

@@ -6,9 +6,9 @@ namespace
 {
     Mpg123DynamicLibraryHandle::Functions functionsIfLoaded (bool loaded)
     {
-        return loaded ? Mpg123DynamicLibraryHandle::getInstance().getFunctions() : Mpg123DynamicLibraryHandle::Functions {};
+        return loaded ? Mpg123DynamicLibraryHandle::getInstance().getFunctions() : Mpg123DynamicLibraryHandle::Functions{};
     }
-}
+} // namespace
 
 FileReadMp3::FileReadMp3()
     : hasLibrary (Mpg123DynamicLibraryHandle::getInstance().loadMpg123DynamicLibrary())
@@ -81,11 +81,11 @@ bool FileReadMp3::decoderOpen (bool)
     // Seek buffer and fuzzy seeking, no gapless trimming (the frame map counts
     // every decoded sample), and no messages on standard error.
     const bool configured = mpg.param (handle, MPG123_VERBOSE, 0, 0.0) == MPG123_OK
-                         && mpg.param (handle, MPG123_FLAGS, MPG123_SEEKBUFFER | MPG123_FUZZY | MPG123_QUIET, 0.0) == MPG123_OK
-                         && mpg.param (handle, MPG123_INDEX_SIZE, -1, 0.0) == MPG123_OK
-                         && mpg.formatNone (handle) == MPG123_OK
-                         && mpg.format (handle, sampleRate, channelNum == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK
-                         && mpg.openFeed (handle) == MPG123_OK;
+                            && mpg.param (handle, MPG123_FLAGS, MPG123_SEEKBUFFER | MPG123_FUZZY | MPG123_QUIET, 0.0) == MPG123_OK
+                            && mpg.param (handle, MPG123_INDEX_SIZE, -1, 0.0) == MPG123_OK
+                            && mpg.formatNone (handle) == MPG123_OK
+                            && mpg.format (handle, sampleRate, channelNum == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK
+                            && mpg.openFeed (handle) == MPG123_OK;
 
     if (! configured)
     {

@@ -58,7 +58,7 @@ namespace
         static constexpr int channels[] = { 0, 1, 2, 3, 4, 5, 6, 8 };
         return configuration >= 0 && configuration < 8 ? channels[configuration] : 0;
     }
-}
+} // namespace
 
 FileReadMp4::FileReadMp4()
     : packetBuffer ((size_t) packetBufferSize, true)
@@ -155,7 +155,7 @@ bool FileReadMp4::getAtomMap()
     Mp4BoxWalker (*inputStream, rules).walk (atomMap, nullptr);
 
     return Mp4BoxWalker::find (atomMap, mp4Type ("esds")) != nullptr
-        && Mp4BoxWalker::find (atomMap, mp4Type ("mdat")) != nullptr;
+           && Mp4BoxWalker::find (atomMap, mp4Type ("mdat")) != nullptr;
 }
 
 bool FileReadMp4::getConfig()

@@ -44,7 +44,7 @@ namespace
 
         return 10 + (((juce::int64) p[6] << 21) | ((juce::int64) p[7] << 14) | ((juce::int64) p[8] << 7) | p[9]);
     }
-}
+} // namespace
 
 bool Mp3FrameAnalyzer::Header::parse (const uint8_t* b) noexcept
 {
@@ -84,7 +84,7 @@ bool Mp3FrameAnalyzer::Header::agreesWith (const Header& other) const noexcept
 {
     // Stereo and joint stereo alternate within one stream; only the channel count must hold.
     return version == other.version && layer == other.layer && sampleRateIndex == other.sampleRateIndex
-        && channels == other.channels;
+           && channels == other.channels;
 }
 
 bool Mp3FrameAnalyzer::analyze (std::vector<FileReader::FrameInfo>& map, juce::InputStream* stream, long long& skipped)

@@ -46,7 +46,7 @@ namespace
 
     // Size of an audio sample entry's fixed fields (version 0).
     constexpr uint32_t sampleEntrySize = 28;
-}
+} // namespace
 
 Mp4AtomParser::Mp4AtomParser() = default;
 Mp4AtomParser::~Mp4AtomParser() = default;
@@ -161,7 +161,8 @@ bool Mp4AtomParser::findAlacConfig()
 {
     // The sample entry and the codec's own box share the name "alac": the
     // entry is replaced in the map by the inner box that holds the cookie.
-    auto entry = std::find_if (atomMap.begin(), atomMap.end(), [] (const AtomInfo& a) { return a.type == mp4Type ("alac"); });
+    auto entry = std::find_if (atomMap.begin(), atomMap.end(), [] (const AtomInfo& a)
+                               { return a.type == mp4Type ("alac"); });
     const auto outer = *entry;
     atomMap.erase (entry);
 

@@ -11,10 +11,11 @@ namespace
 
     // Offsets in the maps are 32-bit.
     constexpr juce::int64 maxOffset = 0xffffffffLL;
-}
+} // namespace
 
 Mp4BoxWalker::Mp4BoxWalker (juce::InputStream& s, const Rules& r)
-    : stream (s), rules (r)
+    : stream (s)
+    , rules (r)
 {
 }
 

@@ -7,7 +7,7 @@ namespace
     constexpr uint8_t esDescriptorTag = 3;
     constexpr uint8_t decoderConfigTag = 4;
     constexpr uint8_t decoderSpecificInfoTag = 5;
-}
+} // namespace
 
 bool Mp4EsDescriptor::readDescriptor (const BigEndianBytes& bytes, size_t& pos, uint8_t& tag, uint32_t& size)
 {

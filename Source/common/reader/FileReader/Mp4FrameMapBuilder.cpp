@@ -5,7 +5,8 @@
 namespace sndxfrm
 {
 Mp4FrameMapBuilder::Mp4FrameMapBuilder (juce::InputStream& s)
-    : stream (s), streamLength (s.getTotalLength())
+    : stream (s)
+    , streamLength (s.getTotalLength())
 {
 }
 
@@ -42,7 +43,8 @@ void Mp4FrameMapBuilder::buildFromSampleTables (const std::vector<Mp4AtomInfo>& 
     if (sttsAtom == nullptr || stscAtom == nullptr || stszAtom == nullptr || (stcoAtom == nullptr && co64Atom == nullptr))
         return;
 
-    auto readPayload = [this] (const Mp4AtomInfo& atom) { return BigEndianBytes::read (stream, atom.payloadOffset, atom.payloadSize); };
+    auto readPayload = [this] (const Mp4AtomInfo& atom)
+    { return BigEndianBytes::read (stream, atom.payloadOffset, atom.payloadSize); };
 
     // Entry counts are trusted only as far as the payload holds entries.
     const auto sttsBytes = readPayload (*sttsAtom);
@@ -57,7 +59,8 @@ void Mp4FrameMapBuilder::buildFromSampleTables (const std::vector<Mp4AtomInfo>& 
     const auto chunkCount = juce::jmin ((size_t) chunkBytes.u32 (4), chunkBytes.getSize() / entrySize);
 
     // Only the low 32 bits of a 64-bit chunk offset are kept.
-    auto chunkOffset = [&] (size_t chunk) { return (juce::int64) (wide ? (uint32_t) chunkBytes.u64 (8 + chunk * 8) : chunkBytes.u32 (8 + chunk * 4)); };
+    auto chunkOffset = [&] (size_t chunk)
+    { return (juce::int64) (wide ? (uint32_t) chunkBytes.u64 (8 + chunk * 8) : chunkBytes.u32 (8 + chunk * 4)); };
 
     const auto stscBytes = readPayload (*stscAtom);
     std::vector<StrStsc> stsc (juce::jmin ((size_t) stscBytes.u32 (4), stscBytes.getSize() / 12));

@@ -8,7 +8,7 @@ namespace sndxfrm
 constexpr uint32_t mp4Type (const char (&name)[5]) noexcept
 {
     return ((uint32_t) (uint8_t) name[0] << 24) | ((uint32_t) (uint8_t) name[1] << 16)
-         | ((uint32_t) (uint8_t) name[2] << 8) | (uint32_t) (uint8_t) name[3];
+           | ((uint32_t) (uint8_t) name[2] << 8) | (uint32_t) (uint8_t) name[3];
 }
 
 /** One box recorded by an atom walk. */

@@ -3,7 +3,10 @@
 namespace sndxfrm
 {
 StreamScanWindow::StreamScanWindow (juce::InputStream& s, int size)
-    : stream (s), totalLength (juce::jmax ((juce::int64) 0, s.getTotalLength())), block ((size_t) size), blockSize (size)
+    : stream (s)
+    , totalLength (juce::jmax ((juce::int64) 0, s.getTotalLength()))
+    , block ((size_t) size)
+    , blockSize (size)
 {
 }
 
