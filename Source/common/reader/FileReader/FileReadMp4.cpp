@@ -241,6 +241,14 @@ bool FileReadMp4::getFrameMap()
 
 void FileReadMp4::rescaleFrameMap (int factor)
 {
+    if (factor > 0)
+    {
+        // Positions are 32-bit: packets that would end beyond them are dropped.
+        const auto limit = (juce::int64) std::numeric_limits<int32_t>::max();
+        auto fits = [limit] (const FrameInfo& f) { return 2 * ((juce::int64) f.firstSample + f.sampleCount) <= limit; };
+        frameMap.erase (std::find_if_not (frameMap.begin(), frameMap.end(), fits), frameMap.end());
+    }
+
     for (auto& frame : frameMap)
     {
         frame.firstSample = factor > 0 ? frame.firstSample * 2 : frame.firstSample / 2;
@@ -316,6 +324,13 @@ bool FileReadMp4::decoderOpen (bool priming)
 
         channelNum = (uint16_t) decodedChannels;
         sampleRate = decoder.getDecodedSampleRate() > 0 ? decoder.getDecodedSampleRate() : sampleRate;
+
+        if (frameMap.empty() || length <= 0)
+        {
+            decoder.close();
+            printMessage ("フレームマップ取得失敗");
+            return false;
+        }
     }
 
     decoder.reset();
