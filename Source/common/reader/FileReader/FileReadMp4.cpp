@@ -245,7 +245,8 @@ void FileReadMp4::rescaleFrameMap (int factor)
     {
         // Positions are 32-bit: packets that would end beyond them are dropped.
         const auto limit = (juce::int64) std::numeric_limits<int32_t>::max();
-        auto fits = [limit] (const FrameInfo& f) { return 2 * ((juce::int64) f.firstSample + f.sampleCount) <= limit; };
+        auto fits = [limit] (const FrameInfo& f)
+        { return 2 * ((juce::int64) f.firstSample + f.sampleCount) <= limit; };
         frameMap.erase (std::find_if_not (frameMap.begin(), frameMap.end(), fits), frameMap.end());
     }
 
