@@ -7,8 +7,8 @@ namespace padkit
 class BackupCmd : public PadkitMenuCommand
 {
 public:
-    BackupCmd (padkit::service::IPadkitDataMediator& mediator, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediator, file, window, "Backup failed.")
+    BackupCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
+        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Backup failed.")
     {
     }
 

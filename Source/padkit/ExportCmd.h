@@ -7,8 +7,8 @@ namespace padkit
 class ExportCmd : public PadkitMenuCommand
 {
 public:
-    ExportCmd (padkit::service::IPadkitDataMediator& mediator, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediator, file, window, "Export failed.")
+    ExportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
+        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Export failed.")
     {
     }
 

@@ -7,8 +7,8 @@ namespace padkit
 class ImportCmd : public PadkitMenuCommand
 {
 public:
-    ImportCmd (padkit::service::IPadkitDataMediator& mediator, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediator, file, window, "Import failed.")
+    ImportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
+        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Import failed.")
     {
     }
 

@@ -7,8 +7,8 @@ namespace padkit
 class RestoreCmd : public PadkitMenuCommand
 {
 public:
-    RestoreCmd (padkit::service::IPadkitDataMediator& mediator, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediator, file, window, "Restore failed.")
+    RestoreCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
+        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Restore failed.")
     {
     }
 

@@ -1,4 +1,6 @@
 #include "ServiceFixture.h"
+#include "padkit/BackupCmd.h"
+#include "padkit/RestoreCmd.h"
 
 #include <filesystem>
 
@@ -233,4 +235,69 @@ TEST_F (ServiceFixture, DeleteAndSelectPushTheSlotArea)
     EXPECT_EQ (log.events, (std::vector<std::string> { "slotSelected 3", "detailChanged same" }));
     EXPECT_EQ (log.lastDetail.slotIdx, 3);
     EXPECT_FALSE (service.selectSlot (4));
+}
+
+TEST_F (ServiceFixture, ActionsTravelFromTheDispatchersThroughCommands)
+{
+    slotVM.invokeAssignAudioCmd (1, makeWav ("Clap.wav", 0.25));
+    EXPECT_EQ (log.events, (std::vector<std::string> {
+                               "slotChanged 1", "padChanged 1", "slotSelected 1", "detailChanged audio", "bankTime 0" }));
+
+    log.clear();
+    padVM.invokeChangeGainDbCmd (1, -4.0f);
+    detailVM.invokeChangeLoopModeCmd (true); // slot B refuses loop
+    bankVM.invokeSetFavoriteCmd (4);
+    bankVM.invokeSelectBankCmd (2);
+    EXPECT_EQ (log.events, (std::vector<std::string> {
+                               "padGain 1", "detailGain", "favorite 4", "bankSelected 2", "slotLoaded",
+                               "padChanged 0", "padChanged 1", "padChanged 2", "padChanged 3", "detailChanged same" }));
+    EXPECT_FLOAT_EQ (slotOf (0, 1).getGainDb(), -4.0f);
+
+    log.clear();
+    bankVM.invokeCopyBankCmd (0);
+    browseVM.invokeAddBankCmd (0, juce::String ("Kept"));
+    EXPECT_EQ (log.events, (std::vector<std::string> { "clipboard 1 ", "collectionLoaded 1", "collectionSelected 0" }));
+}
+
+TEST_F (ServiceFixture, MenuCommandsThrowOnFailure)
+{
+    const auto blocked = sources / "file-not-folder";
+    blocked.replaceWithText ("x");
+
+    padkit::BackupCmd backup (service, blocked.getChildFile ("backup.zip"), nullptr);
+    EXPECT_THROW (backup.execute(), std::runtime_error);
+
+    padkit::BackupCmd good (service, sources / "backup.zip", nullptr);
+    EXPECT_NO_THROW (good.execute());
+    EXPECT_TRUE ((sources / "backup.zip").existsAsFile());
+
+    padkit::RestoreCmd restore (service, sources / "missing.zip", nullptr);
+    EXPECT_THROW (restore.execute(), std::runtime_error);
+}
+
+TEST_F (ServiceFixture, RestoreRefreshesTheViewModelsAndKeepsTheSelection)
+{
+    ASSERT_TRUE (service.selectBank (3));
+    ASSERT_TRUE (service.assignAudioFile (2, makeWav ("Before.wav", 0.3)));
+    modelBank (3).setBankName ("Saved state");
+    ASSERT_TRUE (service.addToCollection (3, -1, {}));
+    test::pumpFor (20);
+    const auto package = sources / "state.zip";
+    ASSERT_TRUE (service.backupDataSet (package, nullptr));
+
+    ASSERT_TRUE (service.deleteBank (3));
+    ASSERT_TRUE (service.deleteFromCollection (0));
+    ASSERT_TRUE (service.selectSlot (2));
+    log.clear();
+
+    ASSERT_TRUE (service.restoreDataSet (package, nullptr));
+    ASSERT_TRUE (test::pumpUntil ([this] { return log.contains ("detailFromSource"); }));
+
+    EXPECT_EQ (bankVM.getSelectedIdx(), 3);
+    EXPECT_EQ (slotVM.getSelectedIdx(), 2);
+    EXPECT_EQ (bankVM.getBank (3).name, "Saved state");
+    EXPECT_TRUE (slotVM.getRow (2).hasAudio);
+    EXPECT_EQ (browseVM.getEntries().size(), 1u);
+    EXPECT_TRUE (log.lastDetail.audioFile.existsAsFile());
+    EXPECT_TRUE (log.contains ("collectionLoaded 1"));
 }
