@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "MainComponent.h"
 #include "common/AppConstants.h"
+#include "common/AppSettings.h"
 
 namespace
 {
@@ -17,6 +18,24 @@ bool TesseloApplication::moreThanOneInstanceAllowed() { return false; }
 
 void TesseloApplication::initialise (const juce::String&)
 {
+    // Loads the interface language before the first text is shown.
+    common::AppSettingsSingleton::getInstance();
+
+    // A zento8 command changing the data set at the same time would corrupt it.
+    projectLock = std::make_unique<common::ProjectLock> (common::AppConstants::getProjectDir());
+
+    if (! projectLock->isLocked())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                getApplicationName(),
+                                                TRANS ("The data folder is in use by another program. Close it and try again.")
+                                                    + "\n\n" + projectLock->getErrorMessage(),
+                                                {},
+                                                nullptr,
+                                                juce::ModalCallbackFunction::create ([] (int) { quit(); }));
+        return;
+    }
+
     int splashSize = 0;
     const auto* splashData = BinaryData::getNamedResource ("splash_png", splashSize);
     const auto splashImage = splashData != nullptr ? juce::ImageCache::getFromMemory (splashData, splashSize)
@@ -41,6 +60,7 @@ void TesseloApplication::shutdown()
 
     // Deleting the window destroys the editor; records write pending changes then.
     mainWindow.reset();
+    projectLock.reset();
 }
 
 void TesseloApplication::anotherInstanceStarted (const juce::String&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProjectLock.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 /** The application object: splash screen, main window, start-up and shut-down order. */
@@ -32,7 +34,8 @@ public:
 private:
     void componentBeingDeleted (juce::Component& component) override;
 
-    juce::SplashScreen* splashScreen = nullptr; // deletes itself; we are told through the listener
+    std::unique_ptr<common::ProjectLock> projectLock; // one writer of the data set at a time
+    juce::SplashScreen* splashScreen = nullptr;     // deletes itself; we are told through the listener
     std::unique_ptr<MainWindow> mainWindow;
     bool crashReporterStarted = false;
 };
