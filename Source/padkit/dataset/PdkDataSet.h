@@ -38,11 +38,19 @@ public:
         is replaced only once the new one is complete. The window may be null. */
     virtual juce::Result saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const = 0;
 
+    /** Replaces the device set by the one on a drive in the unit's layout,
+        then reloads the records on the message thread. A failed import leaves
+        the previous device set as it was. The window may be null. */
     virtual juce::Result ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+
+    /** Writes the device set with a trimmed WAV for every slot to a drive in
+        the unit's layout. The window may be null. */
     virtual juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const = 0;
 
     /** The same operations reporting to any progress (the command-line tool's console). */
     virtual juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) = 0;
     virtual juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const = 0;
+    virtual juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress) = 0;
+    virtual juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const = 0;
 };
 } // namespace padkit::dataset

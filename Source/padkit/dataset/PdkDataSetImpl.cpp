@@ -2,6 +2,8 @@
 
 #include "common/AppConstants.h"
 #include "common/JsonFile.h"
+#include "padkit/dataset/DeviceExporter.h"
+#include "padkit/dataset/DeviceImporter.h"
 #include "padkit/dataset/FileOutputStreamWithCallback.h"
 #include "padkit/dataset/ZipEntryChecksums.h"
 #include "padkit/dataset/ZipFileUncompressEntry.h"
@@ -351,15 +353,51 @@ void PdkDataSetImpl::reloadAfterLongOperation (bool storedFilesReplaced)
 }
 
 //==============================================================================
-// Device export and import are built on top of the same folders; until they
-// exist here the operations report an unspecified failure.
-juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File&, juce::ThreadWithProgressWindow*)
+juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
 {
-    return juce::Result::fail (ErrorUnspecified);
+    WindowTaskProgress progress (window);
+    return ImportFromDevice (driveRoot, progress);
 }
 
-juce::Result PdkDataSetImpl::exportToDevice (const juce::File&, juce::ThreadWithProgressWindow*) const
+juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress)
 {
-    return juce::Result::fail (ErrorUnspecified);
+    // Saves into the model folder are held back from just before it is
+    // swapped until the records have been reloaded.
+    DeviceImporter importer (getProjectFolder(), [this] { saveGate.close(); });
+    const auto result = importer.readFrom (driveRoot, progress);
+    const auto modelReplaced = importer.hasReplacedModelFolder();
+
+    juce::WeakReference<PdkDataSetImpl> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis, modelReplaced]
+                                     {
+                                         if (auto* self = weakThis.get())
+                                             self->reloadAfterImport (modelReplaced);
+                                     });
+    return result;
+}
+
+void PdkDataSetImpl::reloadAfterImport (bool modelReplaced)
+{
+    saveGate.open();
+
+    // Only the model's file may have changed: pending edits of the collection
+    // (and of the model, when the import failed) are written before the reload.
+    if (! modelReplaced)
+        model->saveIfNeeded();
+
+    bankCollection->saveIfNeeded();
+    openProjectFolder();
+}
+
+juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const
+{
+    WindowTaskProgress progress (window);
+    return exportToDevice (driveRoot, progress);
+}
+
+juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const
+{
+    const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (getModelJsonPath().getParentDirectory());
+    return DeviceExporter (model->saveToJson(), samplesFolder).writeTo (driveRoot, progress);
 }
 } // namespace padkit::dataset

@@ -28,6 +28,8 @@ public:
 
     juce::Result ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) override;
     juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const override;
+    juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress) override;
+    juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const override;
 
     /** Loads the model and the collection from the stored files, replacing the
         records' contents in place. Message thread only. */
@@ -36,6 +38,7 @@ public:
 private:
     void postReload (bool storedFilesReplaced);
     void reloadAfterLongOperation (bool storedFilesReplaced);
+    void reloadAfterImport (bool modelReplaced);
     static void replaceStoredFolders (const juce::File& workFolder, const juce::File& projectFolder);
 
     // Declared first so that it outlives the records whose destructors save.

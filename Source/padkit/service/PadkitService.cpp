@@ -1161,9 +1161,15 @@ bool PadkitService::restoreDataSet (const juce::File& zipFile, juce::ThreadWithP
 
 bool PadkitService::importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
 {
+    padkit::dataset::WindowTaskProgress progress (window);
+    return importBanks (driveRoot, progress);
+}
+
+bool PadkitService::importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress)
+{
     ScopedErrorSender sender (*this);
 
-    if (dataSet == nullptr || ! reportDataSetResult (dataSet->ImportFromDevice (driveRoot, window), sender))
+    if (dataSet == nullptr || ! reportDataSetResult (dataSet->ImportFromDevice (driveRoot, progress), sender))
         return false;
 
     postUpdateViewModels (false);
@@ -1176,6 +1182,12 @@ bool PadkitService::showExportDialog()
 }
 
 bool PadkitService::exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
+{
+    padkit::dataset::WindowTaskProgress progress (window);
+    return exportBanks (driveRoot, progress);
+}
+
+bool PadkitService::exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress)
 {
     ScopedErrorSender sender (*this);
 
@@ -1191,6 +1203,6 @@ bool PadkitService::exportBanks (const juce::File& driveRoot, juce::ThreadWithPr
         }
     }
 
-    return reportDataSetResult (dataSet->exportToDevice (driveRoot, window), sender);
+    return reportDataSetResult (dataSet->exportToDevice (driveRoot, progress), sender);
 }
 } // namespace padkit::service

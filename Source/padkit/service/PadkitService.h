@@ -97,6 +97,11 @@ public:
     bool showExportDialog() override;
     bool exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) override;
 
+    /** Import and export reporting to any progress (the command-line tool's
+        console); the window versions above report to their window. */
+    bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
+    bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
+
     void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type) override;
 
     /** Hundredths rounding with halves away from zero. */

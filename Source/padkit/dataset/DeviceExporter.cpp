@@ -1,0 +1,148 @@
+#include "padkit/dataset/DeviceExporter.h"
+
+#include "common/AudioFileTools.h"
+#include "common/JsonFile.h"
+#include "padkit/dataset/DataSetErrors.h"
+#include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/PdkCommon.h"
+#include "padkit/dataset/PdkSlot.h"
+
+namespace padkit::dataset
+{
+namespace
+{
+    [[noreturn]] void fail (const juce::String& text)
+    {
+        throw DataSetFailure { text };
+    }
+
+    void checkCancelled (TaskProgress& progress)
+    {
+        if (progress.shouldCancel())
+            fail (ErrorCancelled);
+    }
+
+    // Removes the previous export: every file below the folder except hidden
+    // ones (the drive's own bookkeeping such as .Trashes or .DS_Store).
+    // Folders stay, and links are removed without being followed, so nothing
+    // outside the device folder is ever touched.
+    void deletePreviousExport (const juce::File& folder)
+    {
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+        {
+            if (child.getFileName().startsWithChar ('.'))
+                continue;
+
+            if (child.isSymbolicLink() || ! child.isDirectory())
+                child.deleteFile();
+            else
+                deletePreviousExport (child);
+        }
+    }
+} // namespace
+
+DeviceExporter::DeviceExporter (const juce::var& modelJson, const juce::File& samples)
+    : json (modelJson), samplesFolder (samples)
+{
+}
+
+juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress& progress) const
+{
+    try
+    {
+        // The drive gets its own copy: the slot objects are changed on the way.
+        const auto settingsJson = json.clone();
+        auto* settings = settingsJson.getDynamicObject();
+
+        if (settings == nullptr)
+            fail (ErrorUnspecified);
+
+        checkCancelled (progress);
+
+        const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
+
+        deletePreviousExport (deviceFolder);
+
+        int slotsDone = 0;
+
+        if (const auto* banks = settings->getProperty ("bank").getArray())
+        {
+            for (int i = 0; i < banks->size(); ++i)
+            {
+                auto* bank = banks->getReference (i).getDynamicObject();
+
+                if (bank == nullptr)
+                    fail (ErrorUnspecified);
+
+                const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, i);
+
+                if (! bankFolder.isDirectory() && bankFolder.createDirectory().failed())
+                    fail (ErrorCopy);
+
+                if (const auto* slots = bank->getProperty ("slot").getArray())
+                {
+                    for (const auto& element : *slots)
+                    {
+                        checkCancelled (progress);
+                        progress.setProgress (DeviceLayout::getProgressAfterSlots (slotsDone++));
+
+                        auto* slot = element.getDynamicObject();
+
+                        if (slot == nullptr)
+                            fail (ErrorUnspecified);
+
+                        exportSlot (*slot, bankFolder);
+                        PdkSlot::filterExportProperties (slot);
+                    }
+                }
+            }
+        }
+
+        checkCancelled (progress);
+        progress.setProgress (1.0);
+
+        // Written last and atomically: a settings file on the drive always
+        // belongs to a complete export.
+        if (common::JsonFile::writeAtomically (DeviceLayout::getSettingsFile (driveRoot), settingsJson).failed())
+            fail (ErrorCopy);
+    }
+    catch (const DataSetFailure& failure)
+    {
+        return juce::Result::fail (failure.text);
+    }
+
+    return juce::Result::ok();
+}
+
+void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const
+{
+    const auto fileName = slot.getProperty ("file_name").toString();
+
+    if (fileName.isEmpty())
+        return;
+
+    const auto source = samplesFolder.getChildFile (fileName);
+
+    if (! PdkCommon::isPlainFileName (fileName) || ! source.existsAsFile())
+        fail (ErrorNotFound);
+
+    const auto name = PdkCommon::decomposeFilename (fileName);
+    const auto target = bankFolder.getNonexistentChildFile (name.baseName, name.extension, true);
+
+    const auto start = (juce::int64) slot.getProperty ("start_sample");
+    const auto end = (juce::int64) slot.getProperty ("end_sample");
+    const auto length = (juce::int64) slot.getProperty ("sample_num");
+
+    if (start == 0 && end == length)
+    {
+        if (! source.copyFileTo (target))
+            fail (ErrorCopy);
+    }
+    else if (common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).failed())
+    {
+        fail (ErrorCopy);
+    }
+
+    slot.setProperty ("file_name", target.getFileName());
+}
+} // namespace padkit::dataset

@@ -1,0 +1,209 @@
+#include "padkit/dataset/DeviceImporter.h"
+
+#include "common/JsonFile.h"
+#include "padkit/dataset/DataSetErrors.h"
+#include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/PdkCommon.h"
+#include "padkit/dataset/PdkSlot.h"
+
+namespace padkit::dataset
+{
+namespace
+{
+    [[noreturn]] void fail (const juce::String& text)
+    {
+        throw DataSetFailure { text };
+    }
+
+    void checkCancelled (TaskProgress& progress)
+    {
+        if (progress.shouldCancel())
+            fail (ErrorCancelled);
+    }
+
+    // The framework's parser recurses once per nesting level, so a file of a
+    // few kilobytes of brackets could exhaust the stack. A settings file
+    // nests four levels deep.
+    bool nestsDeeperThan (const juce::String& text, int maxDepth)
+    {
+        int depth = 0;
+        bool inString = false, escaped = false;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (inString)
+            {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            }
+            else if (c == '"')
+            {
+                inString = true;
+            }
+            else if (c == '[' || c == '{')
+            {
+                if (++depth > maxDepth)
+                    return true;
+            }
+            else if (c == ']' || c == '}')
+            {
+                --depth;
+            }
+        }
+
+        return false;
+    }
+} // namespace
+
+DeviceImporter::DeviceImporter (const juce::File& project, std::function<void()> beforeReplacingModel)
+    : projectFolder (project), beforeReplacing (std::move (beforeReplacingModel))
+{
+}
+
+juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress& progress)
+{
+    replaced = false;
+    juce::File workFolder;
+    auto result = juce::Result::ok();
+
+    try
+    {
+        const auto settingsJson = readSettings (driveRoot);
+        auto* settings = settingsJson.getDynamicObject();
+
+        workFolder = projectFolder.getNonexistentChildFile ("tmp", {}, true);
+        const auto newModelFolder = workFolder.getChildFile ("model");
+        const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (newModelFolder);
+
+        if (samplesFolder.createDirectory().failed())
+            fail (ErrorCopy);
+
+        const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
+        int slotsDone = 0;
+
+        if (const auto* banks = settings->getProperty ("bank").getArray())
+        {
+            for (int i = 0; i < banks->size(); ++i)
+            {
+                auto* bank = banks->getReference (i).getDynamicObject();
+
+                if (bank == nullptr)
+                    fail (ErrorInvalidFormat);
+
+                const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, i);
+
+                if (const auto* slots = bank->getProperty ("slot").getArray())
+                {
+                    for (const auto& element : *slots)
+                    {
+                        checkCancelled (progress);
+                        progress.setProgress (DeviceLayout::getProgressAfterSlots (slotsDone++));
+
+                        auto* slot = element.getDynamicObject();
+
+                        if (slot == nullptr)
+                            fail (ErrorInvalidFormat);
+
+                        importSlot (*slot, bankFolder, samplesFolder);
+                    }
+                }
+            }
+        }
+
+        checkCancelled (progress);
+        progress.setProgress (1.0);
+
+        // Every other key of the settings file is kept as it is.
+        if (common::JsonFile::writeAtomically (newModelFolder.getChildFile ("model.json"), settingsJson).failed())
+            fail (ErrorCopy);
+
+        replaceModelFolder (newModelFolder);
+    }
+    catch (const DataSetFailure& failure)
+    {
+        result = juce::Result::fail (failure.text);
+    }
+
+    if (workFolder != juce::File())
+        workFolder.deleteRecursively();
+
+    return result;
+}
+
+juce::var DeviceImporter::readSettings (const juce::File& driveRoot) const
+{
+    const auto file = DeviceLayout::getSettingsFile (driveRoot);
+
+    if (! file.existsAsFile())
+        fail (ErrorNotFound);
+
+    if (file.getSize() > maxSettingsFileSize)
+        fail (ErrorInvalidFormat);
+
+    const auto text = file.loadFileAsString();
+    juce::var json;
+
+    if (nestsDeeperThan (text, 32) || juce::JSON::parse (text, json).failed() || json.getDynamicObject() == nullptr)
+        fail (ErrorInvalidFormat);
+
+    return json;
+}
+
+void DeviceImporter::importSlot (juce::DynamicObject& slot, const juce::File& bankFolder, const juce::File& samplesFolder) const
+{
+    juce::File target;
+    juce::String displayBase;
+    const auto fileName = slot.getProperty ("file_name").toString();
+
+    if (fileName.isNotEmpty())
+    {
+        // The name comes from the drive: it must stay inside the bank folder.
+        if (! PdkCommon::isPlainFileName (fileName))
+            fail (ErrorInvalidFormat);
+
+        const auto source = bankFolder.getChildFile (fileName);
+
+        if (! source.existsAsFile())
+            fail (ErrorNotFound);
+
+        const auto name = PdkCommon::decomposeFilename (fileName);
+        target = samplesFolder.getNonexistentChildFile (name.baseName, name.extension, true);
+
+        if (! source.copyFileTo (target))
+            fail (ErrorCopy);
+
+        displayBase = name.baseName;
+    }
+
+    PdkSlot::injectImportProperties (&slot, target, displayBase);
+}
+
+void DeviceImporter::replaceModelFolder (const juce::File& newModelFolder)
+{
+    const auto modelFolder = projectFolder.getChildFile ("model");
+    const auto previous = projectFolder.getNonexistentChildFile ("tmp", {}, true);
+
+    if (beforeReplacing != nullptr)
+        beforeReplacing();
+
+    if (modelFolder.exists() && ! modelFolder.moveFileTo (previous))
+        fail (ErrorCopy);
+
+    if (! newModelFolder.moveFileTo (modelFolder))
+    {
+        if (previous.exists())
+            previous.moveFileTo (modelFolder);
+
+        fail (ErrorCopy);
+    }
+
+    replaced = true;
+    previous.deleteRecursively();
+}
+} // namespace padkit::dataset

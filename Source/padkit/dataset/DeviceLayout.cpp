@@ -1,0 +1,24 @@
+#include "padkit/dataset/DeviceLayout.h"
+
+namespace padkit::dataset
+{
+juce::File DeviceLayout::getDeviceFolder (const juce::File& driveRoot)
+{
+    return driveRoot.getChildFile (deviceFolderPath);
+}
+
+juce::File DeviceLayout::getSettingsFile (const juce::File& driveRoot)
+{
+    return getDeviceFolder (driveRoot).getChildFile (settingsFileName);
+}
+
+juce::File DeviceLayout::getBankFolder (const juce::File& deviceFolder, int bankIndex)
+{
+    return deviceFolder.getChildFile (juce::String::formatted ("%02d", bankIndex + 1));
+}
+
+double DeviceLayout::getProgressAfterSlots (int k)
+{
+    return juce::jmin (1.0, (double) k / (double) numSlotsOnDevice);
+}
+} // namespace padkit::dataset
