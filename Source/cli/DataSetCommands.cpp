@@ -1,94 +1,18 @@
 #include "cli/CommandLineTool.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/ScopedInterruptHandler.h"
 #include "common/AppConstants.h"
 #include "common/ProjectLock.h"
 #include "padkit/dataset/PdkDataSet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
-#include <unistd.h>
 
 namespace cli
 {
 namespace
 {
-    std::atomic<bool> interrupted { false };
-
-    extern "C" void onInterrupt (int)
-    {
-        interrupted = true;
-    }
-
-    /** Ctrl+C (and SIGTERM) ask the running operation to stop at its next
-        check instead of killing it half-way. */
-    class ScopedInterruptHandler
-    {
-    public:
-        ScopedInterruptHandler()
-        {
-            interrupted = false;
-
-            struct sigaction action {};
-            action.sa_handler = onInterrupt;
-            sigemptyset (&action.sa_mask);
-            sigaction (SIGINT, &action, &previousInt);
-            sigaction (SIGTERM, &action, &previousTerm);
-        }
-
-        ~ScopedInterruptHandler()
-        {
-            sigaction (SIGINT, &previousInt, nullptr);
-            sigaction (SIGTERM, &previousTerm, nullptr);
-        }
-
-    private:
-        struct sigaction previousInt {}, previousTerm {};
-    };
-
-    /** A text progress bar on standard output when it is a terminal. */
-    class ConsoleProgress final : public padkit::dataset::TaskProgress
-    {
-    public:
-        explicit ConsoleProgress (juce::String labelToShow)
-            : label (std::move (labelToShow)), isTerminal (::isatty (STDOUT_FILENO) != 0)
-        {
-        }
-
-        ~ConsoleProgress() override
-        {
-            if (isTerminal && lastPercent >= 0)
-                std::cout << "\n" << std::flush;
-        }
-
-        bool shouldCancel() override { return interrupted; }
-
-        void setProgress (double proportion) override
-        {
-            if (! isTerminal)
-                return;
-
-            const auto percent = juce::jlimit (0, 100, juce::roundToInt (proportion * 100.0));
-
-            if (percent == lastPercent)
-                return;
-
-            lastPercent = percent;
-            constexpr int width = 40;
-            const auto filled = percent * width / 100;
-
-            std::cout << "\r" << label << " [" << juce::String::repeatedString ("#", filled)
-                      << juce::String::repeatedString (" ", width - filled) << "] "
-                      << juce::String (percent).paddedLeft (' ', 3) << "%" << std::flush;
-        }
-
-    private:
-        juce::String label;
-        bool isTerminal;
-        int lastPercent = -1;
-    };
-
     juce::String describeFailure (const juce::String& error, bool restoring)
     {
         using namespace padkit::dataset;

@@ -1,0 +1,129 @@
+// Device commands of zento8: the removable drives, and export and import of
+// the device set through the service, with the same checks and messages as
+// the application.
+
+#include "cli/CommandLineTool.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/EditSession.h"
+#include "cli/ScopedInterruptHandler.h"
+#include "common/RemovableVolumeList.h"
+#include "padkit/dataset/DeviceLayout.h"
+
+#include <iostream>
+
+namespace cli
+{
+namespace
+{
+    int countSamples (const padkit::dataset::PdkModel& model)
+    {
+        int count = 0;
+
+        for (auto* bank : model.getBankList())
+            for (auto* slot : bank->getSlotList())
+                count += slot->getActualAudioFilePath() != juce::File() ? 1 : 0;
+
+        return count;
+    }
+
+    int runDrives (const juce::StringArray& args)
+    {
+        common::RemovableVolumeList::SystemRoots roots;
+
+        if (args.size() == 2 && args[0] == "--system-root")
+        {
+            // A folder holding proc/, sys/ and dev/ trees to read instead of the system's.
+            const auto base = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
+            roots = { base.getChildFile ("proc"), base.getChildFile ("sys"), base.getChildFile ("dev") };
+        }
+        else if (! args.isEmpty())
+        {
+            std::cerr << "usage: zento8 drives [--system-root DIR]\n";
+            return 2;
+        }
+
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        const common::RemovableVolumeList volumes (roots);
+
+        for (const auto& v : volumes.getArray())
+        {
+            std::cout << v.displayName << "\t" << v.root.getFullPathName() << "\t" << v.fileSystemType << "\t"
+                      << v.mediaName << "\t" << (v.removable ? "removable" : "fixed") << "\n";
+        }
+
+        if (volumes.getArray().isEmpty())
+            std::cerr << "zento8: no writable removable or external drive is mounted\n";
+
+        return 0;
+    }
+
+    int runDeviceCommand (const juce::StringArray& args, bool importing)
+    {
+        const juce::String name (importing ? "import" : "export");
+
+        if (args.size() != 1)
+        {
+            std::cerr << "usage: zento8 [--data-dir DIR] " << name << " DRIVE\n";
+            return 2;
+        }
+
+        const auto driveRoot = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
+
+        if (! driveRoot.isDirectory())
+        {
+            std::cerr << "zento8: " << driveRoot.getFullPathName() << ": no such folder\n";
+            return 1;
+        }
+
+        EditSession session;
+
+        if (! session.isReady())
+            return 1;
+
+        auto& service = session.getService();
+        bool ok = false;
+
+        {
+            const ScopedInterruptHandler interruptHandler;
+            ConsoleProgress progress (importing ? "Import" : "Export");
+
+            ok = importing ? service.importBanks (driveRoot, progress)
+                           : service.exportBanks (driveRoot, progress);
+        }
+
+        // Lets the reload after an import (or after a failed one) run.
+        session.settle();
+
+        if (! ok)
+        {
+            // The reason has been printed by the service, unless the user cancelled.
+            if (ScopedInterruptHandler::wasInterrupted())
+            {
+                std::cerr << "zento8: " << name << " cancelled; "
+                          << (importing ? "the device set was not changed" : "the drive holds no settings file")
+                          << "\n";
+                return 130;
+            }
+
+            std::cerr << "zento8: " << (importing ? "Import failed." : "Export failed.") << "\n";
+            return 1;
+        }
+
+        const auto samples = countSamples (*service.getDataSet().getModel());
+        const auto deviceFolder = padkit::dataset::DeviceLayout::getDeviceFolder (driveRoot);
+
+        std::cout << (importing ? "imported " : "exported ") << samples << (samples == 1 ? " sample " : " samples ")
+                  << (importing ? "from " : "to ") << deviceFolder.getFullPathName() << "\n";
+        return 0;
+    }
+
+    const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)",
+                                          runDrives);
+
+    const CommandRegistrar exportCommand ("export", "export DRIVE", "write the device set to the drive mounted at DRIVE",
+                                          [] (const juce::StringArray& args) { return runDeviceCommand (args, false); });
+
+    const CommandRegistrar importCommand ("import", "import DRIVE", "replace the device set by the one on the drive mounted at DRIVE",
+                                          [] (const juce::StringArray& args) { return runDeviceCommand (args, true); });
+} // namespace
+} // namespace cli
