@@ -35,6 +35,10 @@ target_include_directories(zento_juce INTERFACE
 target_compile_definitions(zento_juce INTERFACE
     $<TARGET_PROPERTY:zento_juce,COMPILE_DEFINITIONS>)
 
+# JUCE 7.0.5 still calls a curl function that the system libcurl deprecates;
+# that is the framework's business, not a finding in our code.
+target_compile_options(zento_juce PRIVATE -Wno-deprecated-declarations)
+
 # Debian's JUCE uses the system codecs instead of bundled copies.
 pkg_check_modules(ZENTO_JUCE_SYSLIBS REQUIRED IMPORTED_TARGET
     flac vorbis vorbisenc vorbisfile ogg libcurl libpng libjpeg zlib)

@@ -54,7 +54,7 @@ inline juce::MemoryBlock rampPcm (int frames, int channels, int bits, bool bigEn
 /** The float value a reader must deliver for a ramp sample. */
 inline float rampFloat (int frame, int channel) { return (float) rampValue (frame, channel) / 32768.0f; }
 
-struct WavSpec
+struct WavLayout
 {
     int formatTag = 1;
     int channels = 2;
@@ -67,7 +67,7 @@ struct WavSpec
 };
 
 /** A hand-built RIFF WAVE of the ramp. */
-inline juce::MemoryBlock makeWav (const WavSpec& s)
+inline juce::MemoryBlock makeWav (const WavLayout& s)
 {
     const auto pcm = rampPcm (s.frames, s.channels, s.bits);
     Bytes body;
@@ -118,7 +118,7 @@ inline void writeExtended (Bytes& b, juce::uint32 rate)
     b.u32be ((juce::uint32) (mantissa >> 32)).u32be ((juce::uint32) mantissa);
 }
 
-struct AiffSpec
+struct AiffLayout
 {
     bool aifc = false;
     const char* compression = "NONE";
@@ -129,7 +129,7 @@ struct AiffSpec
     juce::int64 ssndSizeExtra = 0; // a claim beyond the data present
 };
 
-inline juce::MemoryBlock makeAiff (const AiffSpec& s)
+inline juce::MemoryBlock makeAiff (const AiffLayout& s)
 {
     const bool littleEndian = std::strcmp (s.compression, "sowt") == 0;
     const auto pcm = rampPcm (s.frames, s.channels, s.bits, ! littleEndian);

@@ -73,7 +73,7 @@ TEST (PcmReaders, WavFormatsGoToTheRightReader)
     struct Case
     {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         const char* expectedReader; // nullptr: no reader at all
     };
 
@@ -94,7 +94,7 @@ TEST (PcmReaders, WavFormatsGoToTheRightReader)
     {
         SCOPED_TRACE (c.name);
         const auto file = dir / "case.WAV";
-        ASSERT_TRUE (writeFile (file, makeWav (c.spec)));
+        ASSERT_TRUE (writeFile (file, makeWav (c.layout)));
         const auto opened = openWithFactory (file);
 
         if (c.expectedReader == nullptr)
@@ -105,9 +105,9 @@ TEST (PcmReaders, WavFormatsGoToTheRightReader)
 
         ASSERT_NE (opened.reader, nullptr);
         EXPECT_TRUE (isType (opened, c.expectedReader)) << opened.type;
-        EXPECT_EQ (opened.reader->getLength(), c.spec.frames);
-        EXPECT_EQ (opened.reader->getSampleRate(), (int) c.spec.rate);
-        EXPECT_EQ (opened.reader->getChannelNum(), c.spec.channels);
+        EXPECT_EQ (opened.reader->getLength(), c.layout.frames);
+        EXPECT_EQ (opened.reader->getSampleRate(), (int) c.layout.rate);
+        EXPECT_EQ (opened.reader->getChannelNum(), c.layout.channels);
     }
 }
 
@@ -153,7 +153,7 @@ TEST (PcmReaders, AiffVariants)
     struct Case
     {
         const char* name;
-        AiffSpec spec;
+        AiffLayout layout;
         const char* expectedReader;
         int expectedLength;
     };
@@ -172,15 +172,15 @@ TEST (PcmReaders, AiffVariants)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto file = dir / (c.spec.aifc ? "case.aifc.aif" : "case.AIFF");
-        ASSERT_TRUE (writeFile (file, makeAiff (c.spec)));
+        const auto file = dir / (c.layout.aifc ? "case.aifc.aif" : "case.AIFF");
+        ASSERT_TRUE (writeFile (file, makeAiff (c.layout)));
         auto opened = openWithFactory (file);
         ASSERT_NE (opened.reader, nullptr);
         EXPECT_TRUE (isType (opened, c.expectedReader)) << opened.type;
         EXPECT_EQ (opened.reader->getLength(), c.expectedLength);
 
         if (isType (opened, "FileReadAiff"))
-            expectRamp (readFrames (*opened.reader, 990, 20), 990, c.spec.channels, 10);
+            expectRamp (readFrames (*opened.reader, 990, 20), 990, c.layout.channels, 10);
     }
 
     // A float AIFC is not ours; the framework's reader decides.
