@@ -301,3 +301,32 @@ TEST_F (ServiceFixture, RestoreRefreshesTheViewModelsAndKeepsTheSelection)
     EXPECT_TRUE (log.lastDetail.audioFile.existsAsFile());
     EXPECT_TRUE (log.contains ("collectionLoaded 1"));
 }
+
+TEST_F (ServiceFixture, AFailedReplacementKeepsThePreviousSample)
+{
+    ASSERT_TRUE (service.assignAudioFile (2, makeWav ("Keep.wav", 0.2)));
+    auto& slot = slotOf (0, 2);
+    const auto kept = slot.getActualAudioFilePath();
+
+    // A copy whose source vanished after it was opened fails half-way.
+    const auto source = makeWav ("Vanishing.wav", 0.2);
+    common::AudioFileTools::SourceProfile profile;
+    auto reader = slot.tryToOpenAudioFile (source, &profile);
+    ASSERT_NE (reader, nullptr);
+    source.deleteFile();
+
+    EXPECT_FALSE (slot.applyAudioFileToAssign (std::move (reader), source, profile, true));
+    EXPECT_EQ (slot.getActualAudioFilePath(), kept);
+    EXPECT_TRUE (kept.existsAsFile());
+    EXPECT_EQ (slot.getSlotName(), "Keep");
+
+    // Pasting from a clipboard whose file is gone leaves the target alone too.
+    ASSERT_TRUE (service.copySlot (2));
+    ASSERT_TRUE (service.assignAudioFile (3, makeWav ("Target.wav", 0.2)));
+    auto* clip = dynamic_cast<padkit::dataset::PdkSlot*> (service.getDataSet().getClipboard()->get().get());
+    ASSERT_NE (clip, nullptr);
+    clip->getActualAudioFilePath().deleteFile();
+    EXPECT_FALSE (service.pasteSlot (3));
+    EXPECT_EQ (slotOf (0, 3).getSlotName(), "Target");
+    EXPECT_TRUE (slotOf (0, 3).getActualAudioFilePath().existsAsFile());
+}

@@ -125,10 +125,6 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
     if (reader == nullptr)
         return false;
 
-    const auto keptDubkick = dubkickMode;
-    deleteContent();
-    dubkickMode = keptDubkick;
-
     const auto source = precomposeFile (sourceIn);
     const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (baseFolder);
 
@@ -146,8 +142,12 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
     {
         reader.reset();
 
+        // The slot keeps its previous sample until the new one is complete.
         if (! source.copyFileTo (newFile))
+        {
+            newFile.deleteFile();
             return false;
+        }
 
         sampleRate = profile.sampleRate;
         numChannels = (unsigned int) juce::jmax (0, profile.channels);
@@ -158,12 +158,20 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
         common::AudioFileTools::OutputProfile output;
 
         if (common::AudioFileTools::convertTo2chWav (reader.get(), newFile, 96000.0, 24, &output).failed())
+        {
+            newFile.deleteFile();
             return false;
+        }
 
         sampleRate = output.sampleRate;
         numChannels = (unsigned int) juce::jmax (0, output.channels);
         length = output.length;
     }
+
+    // Only now that the new WAV is in place does the old one go.
+    const auto keptDubkick = dubkickMode;
+    deleteContent();
+    dubkickMode = keptDubkick;
 
     slotName = name.baseName;
     sampleRange = { 0, juce::jmax ((juce::int64) 0, length) };
@@ -187,11 +195,13 @@ bool PdkSlotImpl::copyFrom (const PdkSlot* other)
     if (other == this)
         return true;
 
-    deleteContent();
-
     const auto otherFile = other->getActualAudioFilePath();
 
-    if (otherFile != juce::File() && ! assignAudioFile (otherFile, nullptr, true))
+    // Assigning replaces the content only once the copy is complete, so a
+    // failed copy leaves this slot as it was.
+    if (otherFile == juce::File())
+        deleteContent();
+    else if (! assignAudioFile (otherFile, nullptr, true))
         return false;
 
     slotName = other->getSlotName();
