@@ -125,6 +125,26 @@ void PadkitService::removeClipboardObserver (ClipboardObserver* observer)
     clipboardObservers.remove (observer);
 }
 
+bool PadkitService::fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind,
+                                  const juce::String& name, ScopedErrorSender& sender)
+{
+    // The old clone goes first, so its temporary files make room for the new one.
+    clipboard->clear();
+    clipboard->set (makeClone());
+
+    // A clone fails when the source's WAV files are gone; the description of
+    // the clipboard then stays as it was.
+    if (clipboard->isEmpty())
+    {
+        sender.setCode (ErrorCode::FileMissing);
+        return false;
+    }
+
+    clipboardKind = kind;
+    clipboardName = name;
+    return true;
+}
+
 void PadkitService::notifyClipboardObservers()
 {
     const auto info = getClipboardInfo();
@@ -479,19 +499,9 @@ bool PadkitService::copyBank (const int& bankIdx)
     if (bank == nullptr || clipboard == nullptr)
         return false;
 
-    clipboard->clear();
-    clipboard->set (bank->cloneOnTempFolder().get());
-
-    // A bank whose WAV files are gone cannot be copied; say so instead of
-    // offering a paste that would fail.
-    if (dynamic_cast<PdkBank*> (clipboard->get().get()) == nullptr)
-    {
-        sender.setCode (ErrorCode::FileMissing);
+    if (! fillClipboard ([bank] { return ClipboardRecord (bank->cloneOnTempFolder()); }, 1, bank->getBankName(), sender))
         return false;
-    }
 
-    clipboardKind = 1;
-    clipboardName = bank->getBankName();
     notifyClipboardObservers();
     return true;
 }
@@ -643,17 +653,9 @@ bool PadkitService::copySlot (const int& slotIdx)
     if (slot == nullptr || clipboard == nullptr)
         return false;
 
-    clipboard->clear();
-    clipboard->set (slot->cloneOnTempFolder().get());
-
-    if (dynamic_cast<PdkSlot*> (clipboard->get().get()) == nullptr)
-    {
-        sender.setCode (ErrorCode::FileMissing);
+    if (! fillClipboard ([slot] { return ClipboardRecord (slot->cloneOnTempFolder()); }, 2, slot->getSlotName(), sender))
         return false;
-    }
 
-    clipboardKind = 2;
-    clipboardName = slot->getSlotName();
     notifyClipboardObservers();
     return true;
 }
@@ -667,17 +669,9 @@ bool PadkitService::cutSlot (const int& slotIdx)
     if (slot == nullptr || clipboard == nullptr || ! hasSlotViewModels())
         return false;
 
-    clipboard->clear();
-    clipboard->set (slot->cloneOnTempFolder().get());
-
-    if (dynamic_cast<PdkSlot*> (clipboard->get().get()) == nullptr)
-    {
-        sender.setCode (ErrorCode::FileMissing);
+    if (! fillClipboard ([slot] { return ClipboardRecord (slot->cloneOnTempFolder()); }, 2, slot->getSlotName(), sender))
         return false;
-    }
 
-    clipboardKind = 2;
-    clipboardName = slot->getSlotName();
     slot->deleteContent();
     notifyClipboardObservers();
     pushEmptiedSlot (*slot, slotIdx);

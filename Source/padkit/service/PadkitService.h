@@ -5,6 +5,8 @@
 #include "padkit/service/IPadkitDataMediator.h"
 #include "padkit/service/ISendErrorMessage.h"
 
+#include <functional>
+
 namespace padkit::browse { class BrowseViewModel; }
 namespace padkit::bank { class BankViewModel; }
 namespace padkit::slot { class SlotViewModel; class SlotPadViewModel; }
@@ -14,6 +16,7 @@ namespace padkit::ui { class MessageManager; }
 namespace padkit::service
 {
 class MessageResolver;
+class ScopedErrorSender;
 
 /** The one object through which every change of the data set passes: it checks
     each edit against the editing rules, applies it, reports failures as
@@ -117,9 +120,12 @@ private:
     void refreshBankTime();
     void refreshSlotArea (padkit::dataset::PdkBank& bank, bool audioChanged);
     void pushEmptiedSlot (padkit::dataset::PdkSlot& slot, int slotIdx);
+    using ClipboardRecord = juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>;
+    bool fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind, const juce::String& name,
+                        ScopedErrorSender& sender);
     void notifyClipboardObservers();
     int selectedSlotIdx() const;
-    bool reportDataSetResult (const juce::Result& result, class ScopedErrorSender& sender);
+    bool reportDataSetResult (const juce::Result& result, ScopedErrorSender& sender);
     void postUpdateViewModels (bool withCollection);
     bool pushRangeEdit (padkit::dataset::PdkSlot& slot, int slotIdx, bool startChanged, bool endChanged);
 
