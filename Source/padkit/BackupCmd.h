@@ -4,18 +4,13 @@
 
 namespace padkit
 {
-class BackupCmd : public PadkitMenuCommand
+/** Saves the whole data set into a package. */
+class BackupCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::backupDataSet>
 {
 public:
-    BackupCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
-        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Backup failed.")
+    BackupCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
+        : PadkitMenuCommand (mediatorIn, file, window, "Backup failed.")
     {
-    }
-
-private:
-    bool run (padkit::service::IPadkitDataMediator& m, const juce::File& f, juce::ThreadWithProgressWindow* w) override
-    {
-        return m.backupDataSet (f, w);
     }
 };
 } // namespace padkit

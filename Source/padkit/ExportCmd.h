@@ -4,18 +4,13 @@
 
 namespace padkit
 {
-class ExportCmd : public PadkitMenuCommand
+/** Writes the device set to a drive. */
+class ExportCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::exportBanks>
 {
 public:
-    ExportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
-        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Export failed.")
+    ExportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
+        : PadkitMenuCommand (mediatorIn, file, window, "Export failed.")
     {
-    }
-
-private:
-    bool run (padkit::service::IPadkitDataMediator& m, const juce::File& f, juce::ThreadWithProgressWindow* w) override
-    {
-        return m.exportBanks (f, w);
     }
 };
 } // namespace padkit

@@ -4,18 +4,13 @@
 
 namespace padkit
 {
-class ImportCmd : public PadkitMenuCommand
+/** Reads the device set back from a drive. */
+class ImportCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::importBanks>
 {
 public:
-    ImportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
-        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Import failed.")
+    ImportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
+        : PadkitMenuCommand (mediatorIn, file, window, "Import failed.")
     {
-    }
-
-private:
-    bool run (padkit::service::IPadkitDataMediator& m, const juce::File& f, juce::ThreadWithProgressWindow* w) override
-    {
-        return m.importBanks (f, w);
     }
 };
 } // namespace padkit

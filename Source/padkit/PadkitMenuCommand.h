@@ -1,7 +1,6 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 #include <stdexcept>
 
@@ -10,30 +9,25 @@ namespace padkit
 /** A long operation started from the File menu. It runs on the command thread
     behind a progress window; a failure is thrown, which tells the dialog not to
     show its completion message. */
-class PadkitMenuCommand : public IPadkitCommand
+template <auto Operation>
+class PadkitMenuCommand : public MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*>
 {
 public:
     void execute() override
     {
-        if (! run (mediator, file, window))
+        if (! this->run())
             throw std::runtime_error (failureText);
     }
 
 protected:
-    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn,
-                       juce::ThreadWithProgressWindow* windowIn, const char* failureTextIn)
-        : mediator (mediatorIn), file (fileIn), window (windowIn), failureText (failureTextIn)
+    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file,
+                       juce::ThreadWithProgressWindow* window, const char* failureTextIn)
+        : MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*> (mediatorIn, file, window),
+          failureText (failureTextIn)
     {
     }
 
-    virtual bool run (padkit::service::IPadkitDataMediator&, const juce::File&, juce::ThreadWithProgressWindow*) = 0;
-
 private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const juce::File file;
-    juce::ThreadWithProgressWindow* const window;
     const char* const failureText;
-
-    JUCE_DECLARE_NON_COPYABLE (PadkitMenuCommand)
 };
 } // namespace padkit

@@ -4,18 +4,13 @@
 
 namespace padkit
 {
-class RestoreCmd : public PadkitMenuCommand
+/** Replaces the whole data set by a package. */
+class RestoreCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::restoreDataSet>
 {
 public:
-    RestoreCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& fileIn, juce::ThreadWithProgressWindow* windowIn)
-        : PadkitMenuCommand (mediatorIn, fileIn, windowIn, "Restore failed.")
+    RestoreCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
+        : PadkitMenuCommand (mediatorIn, file, window, "Restore failed.")
     {
-    }
-
-private:
-    bool run (padkit::service::IPadkitDataMediator& m, const juce::File& f, juce::ThreadWithProgressWindow* w) override
-    {
-        return m.restoreDataSet (f, w);
     }
 };
 } // namespace padkit

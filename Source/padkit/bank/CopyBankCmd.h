@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class CopyBankCmd : public padkit::IPadkitCommand
+/** Copies a bank to the clipboard. */
+class CopyBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::copyBank, int>
 {
 public:
-    explicit CopyBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn)
-    {
-    }
-
-    void execute() override { mediator.copyBank (bankIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bankIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (CopyBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class DeleteBankCmd : public padkit::IPadkitCommand
+/** Empties a bank of the device set. */
+class DeleteBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::deleteBank, int>
 {
 public:
-    explicit DeleteBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn)
-    {
-    }
-
-    void execute() override { mediator.deleteBank (bankIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bankIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (DeleteBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class PasteBankCmd : public padkit::IPadkitCommand
+/** Copies the clipboard's bank into a bank. */
+class PasteBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::pasteBank, int, juce::String>
 {
 public:
-    explicit PasteBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn, const juce::String& nameIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn), name (nameIn)
-    {
-    }
-
-    void execute() override { mediator.pasteBank (bankIdx, name); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bankIdx;
-    const juce::String name;
-
-    JUCE_DECLARE_NON_COPYABLE (PasteBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class SelectBankCmd : public padkit::IPadkitCommand
+/** Selects a bank and shows its slots. */
+class SelectBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::selectBank, int>
 {
 public:
-    explicit SelectBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn)
-    {
-    }
-
-    void execute() override { mediator.selectBank (bankIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bankIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (SelectBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

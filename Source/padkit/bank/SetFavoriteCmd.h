@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class SetFavoriteCmd : public padkit::IPadkitCommand
+/** Marks the favourite bank. */
+class SetFavoriteCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::setFavoriteBank, int>
 {
 public:
-    explicit SetFavoriteCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn)
-    {
-    }
-
-    void execute() override { mediator.setFavoriteBank (bankIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bankIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (SetFavoriteCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

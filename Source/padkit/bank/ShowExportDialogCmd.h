@@ -1,23 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class ShowExportDialogCmd : public padkit::IPadkitCommand
+/** Starts the export from the bank list. */
+class ShowExportDialogCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::showExportDialog>
 {
 public:
-    explicit ShowExportDialogCmd (padkit::service::IPadkitDataMediator& mediatorIn)
-        : mediator (mediatorIn)
-    {
-    }
-
-    void execute() override { mediator.showExportDialog(); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-
-    JUCE_DECLARE_NON_COPYABLE (ShowExportDialogCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::bank
 {
-class SwapBankCmd : public padkit::IPadkitCommand
+/** Exchanges two banks of the device set. */
+class SwapBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::swapBank, int, int>
 {
 public:
-    explicit SwapBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& fromIdxIn, const int& toIdxIn)
-        : mediator (mediatorIn), fromIdx (fromIdxIn), toIdx (toIdxIn)
-    {
-    }
-
-    void execute() override { mediator.swapBank (fromIdx, toIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int fromIdx;
-    const int toIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (SwapBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::bank

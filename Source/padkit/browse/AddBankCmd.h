@@ -1,38 +1,30 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::browse
 {
 /** Saves a bank of the device set into the collection: appended, appended
     under a name, or over an existing entry. */
-class AddBankCmd : public padkit::IPadkitCommand
+class AddBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::addToCollection, int, int, juce::String>
 {
 public:
-    AddBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn)
+    AddBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdx)
+        : MediatorCommand (mediatorIn, bankIdx, appendIdx, {})
     {
     }
 
-    AddBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn, const int& collectionIdxIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn), collectionIdx (collectionIdxIn)
+    AddBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdx, const int& collectionIdx)
+        : MediatorCommand (mediatorIn, bankIdx, collectionIdx, {})
     {
     }
 
-    AddBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdxIn, const juce::String& nameIn)
-        : mediator (mediatorIn), bankIdx (bankIdxIn), name (nameIn)
+    AddBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bankIdx, const juce::String& name)
+        : MediatorCommand (mediatorIn, bankIdx, appendIdx, name)
     {
     }
-
-    void execute() override { mediator.addToCollection (bankIdx, collectionIdx, name); }
 
 private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bankIdx;
-    const int collectionIdx = -1; // -1 appends
-    const juce::String name;
-
-    JUCE_DECLARE_NON_COPYABLE (AddBankCmd)
+    static constexpr int appendIdx = -1;
 };
 } // namespace padkit::browse

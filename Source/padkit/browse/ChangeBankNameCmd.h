@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::browse
 {
-class ChangeBankNameCmd : public padkit::IPadkitCommand
+/** Renames an entry of the bank collection. */
+class ChangeBankNameCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::changeNameOnCollection, int, juce::String>
 {
 public:
-    explicit ChangeBankNameCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& collectionIdxIn, const juce::String& nameIn)
-        : mediator (mediatorIn), collectionIdx (collectionIdxIn), name (nameIn)
-    {
-    }
-
-    void execute() override { mediator.changeNameOnCollection (collectionIdx, name); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int collectionIdx;
-    const juce::String name;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeBankNameCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::browse

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::browse
 {
-class DeleteBankCmd : public padkit::IPadkitCommand
+/** Removes an entry of the bank collection. */
+class DeleteBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::deleteFromCollection, int>
 {
 public:
-    explicit DeleteBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& collectionIdxIn)
-        : mediator (mediatorIn), collectionIdx (collectionIdxIn)
-    {
-    }
-
-    void execute() override { mediator.deleteFromCollection (collectionIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int collectionIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (DeleteBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::browse

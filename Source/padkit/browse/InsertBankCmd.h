@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::browse
 {
-class InsertBankCmd : public padkit::IPadkitCommand
+/** Moves a collection entry to a gap position. */
+class InsertBankCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::sortCollection, int, int>
 {
 public:
-    explicit InsertBankCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& fromIdxIn, const int& toIdxIn)
-        : mediator (mediatorIn), fromIdx (fromIdxIn), toIdx (toIdxIn)
-    {
-    }
-
-    void execute() override { mediator.sortCollection (fromIdx, toIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int fromIdx;
-    const int toIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (InsertBankCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::browse

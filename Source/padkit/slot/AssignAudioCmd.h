@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class AssignAudioCmd : public padkit::IPadkitCommand
+/** Converts an audio file into a slot of the selected bank. */
+class AssignAudioCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::assignAudioFile, int, juce::File>
 {
 public:
-    explicit AssignAudioCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn, const juce::File& fileIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn), file (fileIn)
-    {
-    }
-
-    void execute() override { mediator.assignAudioFile (slotIdx, file); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-    const juce::File file;
-
-    JUCE_DECLARE_NON_COPYABLE (AssignAudioCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

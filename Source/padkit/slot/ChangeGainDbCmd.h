@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class ChangeGainDbCmd : public padkit::IPadkitCommand
+/** Sets the gain of a pad. */
+class ChangeGainDbCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const int&, const float&)> (&padkit::service::IPadkitDataMediator::changeGainDb), int, float>
 {
 public:
-    explicit ChangeGainDbCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn, const float& gainDbIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn), gainDb (gainDbIn)
-    {
-    }
-
-    void execute() override { mediator.changeGainDb (slotIdx, gainDb); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-    const float gainDb;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeGainDbCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class CopySlotCmd : public padkit::IPadkitCommand
+/** Copies a slot to the clipboard. */
+class CopySlotCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::copySlot, int>
 {
 public:
-    explicit CopySlotCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn)
-    {
-    }
-
-    void execute() override { mediator.copySlot (slotIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (CopySlotCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class CutSlotCmd : public padkit::IPadkitCommand
+/** Moves a slot to the clipboard. */
+class CutSlotCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::cutSlot, int>
 {
 public:
-    explicit CutSlotCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn)
-    {
-    }
-
-    void execute() override { mediator.cutSlot (slotIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (CutSlotCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class DeleteSlotCmd : public padkit::IPadkitCommand
+/** Empties a slot and deletes its sample. */
+class DeleteSlotCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::deleteSlot, int>
 {
 public:
-    explicit DeleteSlotCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn)
-    {
-    }
-
-    void execute() override { mediator.deleteSlot (slotIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (DeleteSlotCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class PasteSlotCmd : public padkit::IPadkitCommand
+/** Copies the clipboard's slot into a slot. */
+class PasteSlotCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::pasteSlot, int>
 {
 public:
-    explicit PasteSlotCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn)
-    {
-    }
-
-    void execute() override { mediator.pasteSlot (slotIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (PasteSlotCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class SelectSlotCmd : public padkit::IPadkitCommand
+/** Selects a slot and shows it in the detail editor. */
+class SelectSlotCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::selectSlot, int>
 {
 public:
-    explicit SelectSlotCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& slotIdxIn)
-        : mediator (mediatorIn), slotIdx (slotIdxIn)
-    {
-    }
-
-    void execute() override { mediator.selectSlot (slotIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int slotIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (SelectSlotCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot
 {
-class SwapSlotCmd : public padkit::IPadkitCommand
+/** Exchanges two slots of the selected bank. */
+class SwapSlotCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::swapSlot, int, int>
 {
 public:
-    explicit SwapSlotCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& fromIdxIn, const int& toIdxIn)
-        : mediator (mediatorIn), fromIdx (fromIdxIn), toIdx (toIdxIn)
-    {
-    }
-
-    void execute() override { mediator.swapSlot (fromIdx, toIdx); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int fromIdx;
-    const int toIdx;
-
-    JUCE_DECLARE_NON_COPYABLE (SwapSlotCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot

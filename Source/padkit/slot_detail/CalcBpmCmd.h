@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class CalcBpmCmd : public padkit::IPadkitCommand
+/** Calculates a BPM from a beat count over the selected slot's range. */
+class CalcBpmCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::calcBpm, int>
 {
 public:
-    explicit CalcBpmCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& beatX100In)
-        : mediator (mediatorIn), beatX100 (beatX100In)
-    {
-    }
-
-    void execute() override { mediator.calcBpm (beatX100); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int beatX100;
-
-    JUCE_DECLARE_NON_COPYABLE (CalcBpmCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

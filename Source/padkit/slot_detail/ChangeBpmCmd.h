@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeBpmCmd : public padkit::IPadkitCommand
+/** Sets the tempo of the selected slot. */
+class ChangeBpmCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const int&)> (&padkit::service::IPadkitDataMediator::changeBpm), int>
 {
 public:
-    explicit ChangeBpmCmd (padkit::service::IPadkitDataMediator& mediatorIn, const int& bpmX100In)
-        : mediator (mediatorIn), bpmX100 (bpmX100In)
-    {
-    }
-
-    void execute() override { mediator.changeBpm (bpmX100); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const int bpmX100;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeBpmCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeCalcBpmModeCmd : public padkit::IPadkitCommand
+/** Enters or leaves the BPM calculation mode. */
+class ChangeCalcBpmModeCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataMediator::changeCalcBpmMode, bool>
 {
 public:
-    explicit ChangeCalcBpmModeCmd (padkit::service::IPadkitDataMediator& mediatorIn, const bool& onIn)
-        : mediator (mediatorIn), on (onIn)
-    {
-    }
-
-    void execute() override { mediator.changeCalcBpmMode (on); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const bool on;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeCalcBpmModeCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

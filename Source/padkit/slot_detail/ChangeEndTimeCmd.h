@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeEndTimeCmd : public padkit::IPadkitCommand
+/** Moves the end of the selected slot's range. */
+class ChangeEndTimeCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const double&)> (&padkit::service::IPadkitDataMediator::changeSlotEndTime), double>
 {
 public:
-    explicit ChangeEndTimeCmd (padkit::service::IPadkitDataMediator& mediatorIn, const double& secondsIn)
-        : mediator (mediatorIn), seconds (secondsIn)
-    {
-    }
-
-    void execute() override { mediator.changeSlotEndTime (seconds); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const double seconds;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeEndTimeCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeGainDbCmd : public padkit::IPadkitCommand
+/** Sets the gain of the selected slot. */
+class ChangeGainDbCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const float&)> (&padkit::service::IPadkitDataMediator::changeGainDb), float>
 {
 public:
-    explicit ChangeGainDbCmd (padkit::service::IPadkitDataMediator& mediatorIn, const float& gainDbIn)
-        : mediator (mediatorIn), gainDb (gainDbIn)
-    {
-    }
-
-    void execute() override { mediator.changeGainDb (gainDb); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const float gainDb;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeGainDbCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

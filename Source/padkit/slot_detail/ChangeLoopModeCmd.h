@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeLoopModeCmd : public padkit::IPadkitCommand
+/** Switches loop playback of the selected slot. */
+class ChangeLoopModeCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const bool&)> (&padkit::service::IPadkitDataMediator::changeLoopMode), bool>
 {
 public:
-    explicit ChangeLoopModeCmd (padkit::service::IPadkitDataMediator& mediatorIn, const bool& loopIn)
-        : mediator (mediatorIn), loop (loopIn)
-    {
-    }
-
-    void execute() override { mediator.changeLoopMode (loop); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const bool loop;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeLoopModeCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

@@ -1,25 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeSlotTimeRangeCmd : public padkit::IPadkitCommand
+/** Sets the whole range of the selected slot. */
+class ChangeSlotTimeRangeCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const double&, const double&)> (&padkit::service::IPadkitDataMediator::changeSlotTimeRange), double, double>
 {
 public:
-    explicit ChangeSlotTimeRangeCmd (padkit::service::IPadkitDataMediator& mediatorIn, const double& startSecondsIn, const double& endSecondsIn)
-        : mediator (mediatorIn), startSeconds (startSecondsIn), endSeconds (endSecondsIn)
-    {
-    }
-
-    void execute() override { mediator.changeSlotTimeRange (startSeconds, endSeconds); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const double startSeconds;
-    const double endSeconds;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeSlotTimeRangeCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail

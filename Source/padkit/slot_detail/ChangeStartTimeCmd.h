@@ -1,24 +1,13 @@
 #pragma once
 
-#include "padkit/IPadkitCommand.h"
-#include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
 {
-class ChangeStartTimeCmd : public padkit::IPadkitCommand
+/** Moves the start of the selected slot's range. */
+class ChangeStartTimeCmd : public padkit::MediatorCommand<static_cast<bool (padkit::service::IPadkitDataMediator::*) (const double&)> (&padkit::service::IPadkitDataMediator::changeSlotStartTime), double>
 {
 public:
-    explicit ChangeStartTimeCmd (padkit::service::IPadkitDataMediator& mediatorIn, const double& secondsIn)
-        : mediator (mediatorIn), seconds (secondsIn)
-    {
-    }
-
-    void execute() override { mediator.changeSlotStartTime (seconds); }
-
-private:
-    padkit::service::IPadkitDataMediator& mediator;
-    const double seconds;
-
-    JUCE_DECLARE_NON_COPYABLE (ChangeStartTimeCmd)
+    using MediatorCommand::MediatorCommand;
 };
 } // namespace padkit::slot_detail
