@@ -1,7 +1,7 @@
 #include "common/AppConstants.h"
 #include "common/ProjectLock.h"
 #include "padkit/dataset/PdkDataSet.h"
-#include "support/TestHelpers.h"
+#include "ToolRunner.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -9,63 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
-struct Run
-{
-    int status = -1;
-    juce::String out, err;
-};
-
-/** Starts zento8 with its output in files of the folder; returns the process id. */
-pid_t startTool (const juce::File& dir, const juce::StringArray& args)
-{
-    std::vector<std::string> strings { ZENTO_CLI_BINARY };
-
-    for (const auto& a : args)
-        strings.push_back (a.toStdString());
-
-    std::vector<char*> argv;
-
-    for (auto& s : strings)
-        argv.push_back (s.data());
-
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 1, dir.getChildFile ("stdout.txt").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen (&actions, 2, dir.getChildFile ("stderr.txt").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    pid_t pid = -1;
-    posix_spawn (&pid, ZENTO_CLI_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    return pid;
-}
-
-Run finish (pid_t pid, const juce::File& dir)
-{
-    int raw = 0;
-    waitpid (pid, &raw, 0);
-
-    Run run;
-    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    run.out = dir.getChildFile ("stdout.txt").loadFileAsString();
-    run.err = dir.getChildFile ("stderr.txt").loadFileAsString();
-    return run;
-}
-
-Run runTool (const juce::File& dir, const juce::StringArray& args)
-{
-    return finish (startTool (dir, args), dir);
-}
+using test::finishTool;
+using test::runTool;
+using test::startTool;
+using Run = test::ToolRun;
 
 juce::File writeWav (const juce::File& file, int numFrames, int seed)
 {
@@ -183,7 +134,7 @@ TEST (DataSetCommands, InterruptCancelsABackupCleanly)
     ASSERT_TRUE (test::pumpUntil ([&] { return out.getChildFile ("tmp").getSize() > 1000000; }, 60000));
     kill (pid, SIGINT);
 
-    const auto run = finish (pid, scratch.get());
+    const auto run = finishTool (pid, scratch.get());
     EXPECT_EQ (run.status, 130) << run.err;
     EXPECT_TRUE (run.err.contains ("cancelled")) << run.err;
     EXPECT_EQ (package.loadFileAsString(), "previous");

@@ -1,38 +1,16 @@
 #include "sndxfrm/AudioTestFiles.h"
-#include "support/TestHelpers.h"
+#include "ToolRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 using namespace test::audio;
 
 namespace
 {
-struct Run
+test::ToolRun runTool (const test::ScopedTempDir& dir, const juce::StringArray& args)
 {
-    int status = -1;
-    juce::String out, err;
-};
-
-/** Runs zento8 with the arguments; standard output and error are kept apart. */
-Run runTool (const test::ScopedTempDir& dir, const juce::StringArray& args)
-{
-    juce::String command = juce::String (ZENTO_CLI_BINARY).quoted();
-
-    for (const auto& a : args)
-        command << " " << a.quoted();
-
-    const auto outFile = dir / "stdout.txt";
-    const auto errFile = dir / "stderr.txt";
-    command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
-
-    Run run;
-    const auto raw = std::system (command.toRawUTF8());
-    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    run.out = outFile.loadFileAsString();
-    run.err = errFile.loadFileAsString();
-    return run;
+    return test::runTool (dir.get(), args);
 }
 } // namespace
 
