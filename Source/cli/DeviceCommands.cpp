@@ -92,7 +92,8 @@ namespace
         }
 
         // Lets the reload after an import (or after a failed one) run.
-        session.settle();
+        if (importing)
+            session.settle();
 
         if (! ok)
         {

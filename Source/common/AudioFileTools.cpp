@@ -235,9 +235,11 @@ juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, con
                 check (frameSize != 0, "format");
                 haveFormat = true;
 
+                // A fresh file instead of truncating an old one: truncate()
+                // syncs the file to the disk, which costs milliseconds per file.
+                check (destination.deleteFile(), "write");
                 auto output = std::make_unique<juce::FileOutputStream> (destination, outputBufferSize);
-                check (! output->failedToOpen(), "write");
-                check (output->setPosition (0) && output->truncate().wasOk(), "write");
+                check (! output->failedToOpen() && output->getPosition() == 0, "write");
                 writer = std::make_unique<riff::ChunkWriter> (std::move (output));
 
                 check (writer->createChunk (ChunkInfo::makeId ("RIFF"), ChunkInfo::makeId ("WAVE")), "write");

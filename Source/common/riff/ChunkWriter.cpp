@@ -73,11 +73,21 @@ bool ChunkWriter::close()
     if (stream == nullptr)
         return true;
 
-    stream->flush();
     bool ok = true;
 
+    // A file stream's flush() also syncs the file to the disk, which costs
+    // milliseconds per file (a device export writes sixty) and is not needed
+    // to see a write error: moving the position pushes the buffered bytes out
+    // just the same.
     if (auto* file = dynamic_cast<juce::FileOutputStream*> (stream.get()))
-        ok = file->getStatus().wasOk();
+    {
+        const auto end = file->getPosition();
+        ok = file->setPosition (0) && file->setPosition (end) && file->getStatus().wasOk();
+    }
+    else
+    {
+        stream->flush();
+    }
 
     stream.reset();
     return ok;

@@ -1,6 +1,7 @@
 #include "padkit/dataset/DeviceExporter.h"
 
 #include "common/AudioFileTools.h"
+#include "common/FileCopy.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
@@ -135,7 +136,7 @@ void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& ba
 
     if (start == 0 && end == length)
     {
-        if (! source.copyFileTo (target))
+        if (! common::FileCopy::copy (source, target))
             fail (ErrorCopy);
     }
     else if (common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).failed())

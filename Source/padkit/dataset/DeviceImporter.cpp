@@ -1,5 +1,6 @@
 #include "padkit/dataset/DeviceImporter.h"
 
+#include "common/FileCopy.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
@@ -175,7 +176,7 @@ void DeviceImporter::importSlot (juce::DynamicObject& slot, const juce::File& ba
         const auto name = PdkCommon::decomposeFilename (fileName);
         target = samplesFolder.getNonexistentChildFile (name.baseName, name.extension, true);
 
-        if (! source.copyFileTo (target))
+        if (! common::FileCopy::copy (source, target))
             fail (ErrorCopy);
 
         displayBase = name.baseName;

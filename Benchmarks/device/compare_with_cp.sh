@@ -1,0 +1,16 @@
+#!/bin/sh
+# Times `zento8 export` against `cp -r` of the same WAV files, side by side,
+# with hyperfine; each run writes into an empty folder.
+# Usage: compare_with_cp.sh ZENTO8 PROJECT_DIR WORK_DIR
+# PROJECT_DIR must hold a data set; the benchmark program leaves one in
+# $TMPDIR/zento8-device-bench/project when run with
+#   ZENTO_BENCH_KEEP_DATA=1 zento8_benchmarks --benchmark_filter=FullDeviceSet
+set -eu
+zento8=$1 project=$2 work=$3
+mkdir -p "$work"
+
+hyperfine --warmup 1 --runs 7 \
+    -n "zento8 export" --prepare "rm -rf $work/drive; mkdir -p $work/drive" \
+        "$zento8 --data-dir $project export $work/drive" \
+    -n "cp -r" --prepare "rm -rf $work/cp" \
+        "cp -r $project/model/samples $work/cp"
