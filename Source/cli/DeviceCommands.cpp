@@ -6,6 +6,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/EditSession.h"
 #include "cli/ScopedInterruptHandler.h"
+#include "common/AppConstants.h"
 #include "common/RemovableVolumeList.h"
 #include "padkit/dataset/DeviceLayout.h"
 
@@ -72,6 +73,16 @@ namespace
         if (! driveRoot.isDirectory())
         {
             std::cerr << "zento8: " << driveRoot.getFullPathName() << ": no such folder\n";
+            return 1;
+        }
+
+        // An export from a mistyped --data-dir would replace the drive's set
+        // by fifteen empty banks.
+        const auto projectFolder = common::AppConstants::getProjectDir();
+
+        if (! importing && ! projectFolder.isDirectory())
+        {
+            std::cerr << "zento8: there is no data set in " << projectFolder.getFullPathName() << "\n";
             return 1;
         }
 

@@ -186,6 +186,12 @@ TEST (DeviceCommands, AFailedImportChangesNothing)
     const auto missing = test::runTool (a.scratch.get(), a.args ("import", a.scratch / "nowhere"));
     EXPECT_EQ (missing.status, 1);
     EXPECT_TRUE (missing.err.contains ("no such folder")) << missing.err;
+
+    // A mistyped data folder must not wipe the drive.
+    const auto noData = test::runTool (a.scratch.get(), { "--data-dir", (a.scratch / "typo").getFullPathName(), "export", drive.get().getFullPathName() });
+    EXPECT_EQ (noData.status, 1);
+    EXPECT_TRUE (noData.err.contains ("there is no data set")) << noData.err;
+    EXPECT_TRUE ((drive / "Orvelle/ZENTO-8/01/Kick.wav").existsAsFile());
 }
 
 TEST (DeviceCommands, DrivesListsOneVolumePerLine)
