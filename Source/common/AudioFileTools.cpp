@@ -1,8 +1,10 @@
 #include "common/AudioFileTools.h"
 
 #include "common/PositionableAudioSourceImpl.h"
+#include "common/ReadAheadResamplingAudioSource.h"
 #include "common/SndxAudioReaderFactorySingleton.h"
 #include "common/SndxReaderAudioSource.h"
+#include "common/ThreadedBlockWriter.h"
 #include "common/riff/ChunkReader.h"
 #include "common/riff/ChunkWriter.h"
 
@@ -17,6 +19,10 @@ namespace
     constexpr int outputBufferSize = 16384;
     constexpr int blockFrames = 8192;
     constexpr int preparedBlockFrames = 8208;
+    // Threads hand audio over in runs of several blocks: every hand-over may
+    // wake a thread, and on a busy machine wake-ups cost more than the copying.
+    constexpr int handOverFrames = 8 * blockFrames;
+    constexpr int queuedHandOvers = 3;
 
     std::unique_ptr<sndxfrm::AbstractReader> openReader (const juce::File& file)
     {
@@ -133,36 +139,56 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
     AudioFileToolsImpl::SndxReaderAudioSource readerSource (reader);
     const auto ratio = (double) reader->getSampleRate() / targetRate;
 
-    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    // Decoding, resampling and writing run at the same time, handing blocks
+    // over through small bounded queues: the audio and the bytes are exactly
+    // those of doing it all in turn on one thread.
+    std::unique_ptr<juce::AudioSource> resampler;
     juce::AudioSource* source = &readerSource;
 
     if (std::abs ((float) ratio - 1.0f) > std::numeric_limits<float>::epsilon())
     {
-        resampler = std::make_unique<juce::ResamplingAudioSource> (&readerSource, false, 2);
-        resampler->setResamplingRatio (ratio);
+        resampler = std::make_unique<AudioFileToolsImpl::ReadAheadResamplingAudioSource> (readerSource, 2, ratio,
+                                                                                          handOverFrames, queuedHandOvers);
         source = resampler.get();
     }
 
     const auto outputLength = (juce::int64) ((double) reader->getLength() / ratio + 0.5);
 
     source->prepareToPlay (preparedBlockFrames, targetRate);
-    juce::AudioBuffer<float> buffer (2, blockFrames);
+    AudioFileToolsImpl::ThreadedBlockWriter blockWriter (std::move (writer), handOverFrames, queuedHandOvers);
+    bool ok = true;
 
     for (juce::int64 written = 0; written < outputLength;)
     {
-        const auto n = (int) juce::jmin ((juce::int64) blockFrames, outputLength - written);
-        source->getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
+        auto* block = blockWriter.getBlockToFill();
 
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
+        if (block == nullptr)
         {
-            source->releaseResources();
-            return juce::Result::fail ("write error");
+            ok = false;
+            break;
         }
 
-        written += n;
+        block->numFrames = (int) juce::jmin ((juce::int64) handOverFrames, outputLength - written);
+
+        // Both sources work through a hand-over in pieces of their prepared size.
+        source->getNextAudioBlock (juce::AudioSourceChannelInfo (&block->buffer, 0, block->numFrames));
+
+        blockWriter.write (block);
+        written += block->numFrames;
     }
 
     source->releaseResources();
+    ok = blockWriter.finish() && ok;
+
+    // A full disk can also strike when the last buffered bytes are flushed as
+    // the writer closes; a file shorter than its samples is no slot WAV.
+    const auto sampleBytes = outputLength * 2 * ((bits + 7) / 8);
+
+    if (! ok || destination.getSize() < sampleBytes)
+    {
+        destination.deleteFile();
+        return juce::Result::fail ("write error");
+    }
 
     if (profile != nullptr)
     {
@@ -172,7 +198,6 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
         profile->length = outputLength;
     }
 
-    writer.reset();
     return juce::Result::ok();
 }
 
