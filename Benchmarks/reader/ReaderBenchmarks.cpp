@@ -1,8 +1,11 @@
 // Reading and conversion speed of the reader library. Compare the paged
 // stream against a plain file stream side by side in one run, and the slot
-// conversion against real time (frames processed per second of audio).
+// conversion against real time (frames processed per second of audio) and
+// against the same work done in turn on one thread.
+// For the whole process against ffmpeg see compare_with_ffmpeg.sh.
 
 #include "common/AudioFileTools.h"
+#include "common/SndxReaderAudioSource.h"
 #include "common/reader/FileReader/InputStreams/LocalInputStream.h"
 #include "common/reader/FileReader/InputStreams/PageBufferedInputStream.h"
 
@@ -144,6 +147,53 @@ void convertBenchmark (benchmark::State& state, const juce::File& source)
     destination.deleteFile();
 }
 
+/** Decoding, resampling and writing in turn on one thread, block by block:
+    the conversion as it would be without its worker threads. */
+void convertOnOneThread (sndxfrm::AbstractReader& reader, const juce::File& destination)
+{
+    juce::WavAudioFormat wav;
+    auto stream = std::make_unique<juce::FileOutputStream> (destination, 16384);
+    stream->setPosition (0);
+    stream->truncate();
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 96000.0, 2, 24, {}, 0));
+    common::AudioFileToolsImpl::SndxReaderAudioSource readerSource (&reader);
+    const auto ratio = reader.getSampleRate() / 96000.0;
+    juce::ResamplingAudioSource resampler (&readerSource, false, 2);
+    resampler.setResamplingRatio (ratio);
+    resampler.prepareToPlay (8208, 96000.0);
+    juce::AudioBuffer<float> buffer (2, 8192);
+    const auto outputLength = (juce::int64) (reader.getLength() / ratio + 0.5);
+
+    for (juce::int64 written = 0; written < outputLength;)
+    {
+        const auto n = (int) juce::jmin ((juce::int64) 8192, outputLength - written);
+        resampler.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
+        writer->writeFromAudioSampleBuffer (buffer, 0, n);
+        written += n;
+    }
+
+    resampler.releaseResources();
+}
+
+void BM_ConvertWav3MinutesOnOneThread (benchmark::State& state)
+{
+    juce::WavAudioFormat wav;
+    const auto source = threeMinutes (wav, "3min.wav");
+    const auto destination = benchFolder().getChildFile ("slot.wav");
+    juce::int64 frames = 0;
+
+    for (auto _ : state)
+    {
+        common::AudioFileTools::SourceProfile profile;
+        auto reader = common::AudioFileTools::tryToOpenFile (source, &profile);
+        convertOnOneThread (*reader->get(), destination);
+        frames += profile.length;
+    }
+
+    state.counters["xRealTime"] = benchmark::Counter ((double) frames / 44100.0, benchmark::Counter::kIsRate);
+    destination.deleteFile();
+}
+
 void BM_ConvertWav3Minutes (benchmark::State& state)
 {
     juce::WavAudioFormat wav;
@@ -160,4 +210,5 @@ void BM_ConvertFlac3Minutes (benchmark::State& state)
 BENCHMARK (BM_PlainFileStream)->Arg (3072)->Arg (65536)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_PageBufferedStream)->Arg (3072)->Arg (65536)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_ConvertWav3Minutes)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ConvertWav3MinutesOnOneThread)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_ConvertFlac3Minutes)->Unit (benchmark::kMillisecond)->UseRealTime();
