@@ -30,7 +30,8 @@ target_compile_definitions(zento_juce
         JUCE_APPLICATION_NAME_STRING="${ZENTO_APP_NAME}"
         JUCE_APPLICATION_VERSION_STRING="${ZENTO_APP_VERSION}")
 
-target_include_directories(zento_juce INTERFACE
+# As system headers: the framework's own code is not held to our warning flags.
+target_include_directories(zento_juce SYSTEM INTERFACE
     $<TARGET_PROPERTY:zento_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(zento_juce INTERFACE
     $<TARGET_PROPERTY:zento_juce,COMPILE_DEFINITIONS>)
@@ -48,6 +49,12 @@ target_link_libraries(zento_juce PUBLIC PkgConfig::ZENTO_JUCE_SYSLIBS)
 add_library(zento_warnings INTERFACE)
 target_link_libraries(zento_warnings INTERFACE juce::juce_recommended_warning_flags)
 target_compile_options(zento_warnings INTERFACE -Werror=return-type)
+
+# GCC 12's optimiser reports the iterator that JUCE's ListenerList keeps during
+# a call as dangling, even from a system header (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(zento_warnings INTERFACE -Wno-dangling-pointer)
+endif()
 
 # JUCE's FLAC reader scales samples by left-shifting negative values, which
 # UBSan reports (well-defined since C++20 and on every compiler we use). Exempt

@@ -89,7 +89,6 @@ struct FullDataSet
 
 FullDataSet& fullDataSet()
 {
-    static juce::ScopedJuceInitialiser_GUI juceInitialiser;
     static FullDataSet instance;
     return instance;
 }

@@ -86,10 +86,6 @@ struct DeviceSet
 
 DeviceSet& deviceSet()
 {
-    // Never deleted: shutting the framework down from a static destructor runs
-    // after the framework's own static lists are gone, and crashes at exit.
-    static const auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceInitialiser);
     static DeviceSet instance;
     return instance;
 }
@@ -118,7 +114,9 @@ void BM_CpRecursiveOfTheSameWavs (benchmark::State& state)
 {
     auto& data = deviceSet();
     const auto target = data.root.getChildFile ("cp-target");
-    const auto command = "cp -r " + data.samples.getFullPathName().quoted() + " " + target.getFullPathName().quoted();
+    // The export syncs the drive before it reports completion; so does this.
+    const auto command = "cp -r " + data.samples.getFullPathName().quoted() + " " + target.getFullPathName().quoted()
+                         + " && sync -f " + target.getFullPathName().quoted();
 
     for (auto _ : state)
     {

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Times `zento8 export` against `cp -r` of the same WAV files, side by side,
-# with hyperfine; each run writes into an empty folder.
+# with hyperfine; each run writes into an empty folder. The export syncs the
+# drive before it reports completion, so cp is followed by `sync -f` too.
 # Usage: compare_with_cp.sh ZENTO8 PROJECT_DIR WORK_DIR
 # PROJECT_DIR must hold a data set; the benchmark program leaves one in
 # $TMPDIR/zento8-device-bench/project when run with
@@ -13,4 +14,4 @@ hyperfine --warmup 1 --runs 7 \
     -n "zento8 export" --prepare "rm -rf $work/drive; mkdir -p $work/drive" \
         "$zento8 --data-dir $project export $work/drive" \
     -n "cp -r" --prepare "rm -rf $work/cp" \
-        "cp -r $project/model/samples $work/cp"
+        "cp -r $project/model/samples $work/cp && sync -f $work/cp"

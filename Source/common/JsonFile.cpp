@@ -1,5 +1,7 @@
 #include "common/JsonFile.h"
 
+#include "common/FileSystemSync.h"
+
 namespace common
 {
 juce::String JsonFile::toText (const juce::var& value)
@@ -37,6 +39,8 @@ juce::Result JsonFile::writeTextAtomically (const juce::File& target, const juce
     if (! temp.overwriteTargetFileWithTemporary())
         return juce::Result::fail ("cannot replace " + target.getFullPathName());
 
+    // Makes the rename itself durable, not only the new content.
+    FileSystemSync::syncFolderEntries (folder);
     return juce::Result::ok();
 }
 

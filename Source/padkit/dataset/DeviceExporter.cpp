@@ -2,6 +2,7 @@
 
 #include "common/AudioFileTools.h"
 #include "common/FileCopy.h"
+#include "common/FileSystemSync.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
@@ -101,6 +102,12 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
 
         checkCancelled (progress);
         progress.setProgress (1.0);
+
+        // The samples reach the drive before the settings file that names
+        // them, and everything is on it before we report completion: users
+        // pull the drive as soon as the export says it is done.
+        if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
+            fail (ErrorCopy);
 
         // Written last and atomically: a settings file on the drive always
         // belongs to a complete export.

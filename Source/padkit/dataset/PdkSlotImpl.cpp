@@ -1,27 +1,10 @@
 #include "padkit/dataset/PdkSlotImpl.h"
 
 #include "common/AppConstants.h"
-
-#include <utf8proc.h>
+#include "common/PrecomposeNFDToNFCFile.h"
 
 namespace padkit::dataset
 {
-namespace
-{
-    // File managers may hand over decomposed (NFD) names; the data set keeps composed ones.
-    juce::File precomposeFile (const juce::File& file)
-    {
-        const auto path = file.getFullPathName();
-        std::unique_ptr<utf8proc_uint8_t, decltype (&std::free)> composed (
-            utf8proc_NFC (reinterpret_cast<const utf8proc_uint8_t*> (path.toRawUTF8())), &std::free);
-
-        if (composed == nullptr)
-            return file;
-
-        return juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (composed.get())));
-    }
-} // namespace
-
 PdkSlotImpl::~PdkSlotImpl()
 {
     // A temporary clone (clipboard) owns its WAV copy; nobody else will clean it up.
@@ -125,7 +108,7 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
     if (reader == nullptr)
         return false;
 
-    const auto source = precomposeFile (sourceIn);
+    const auto source = common::precomposeNFDToNFCFile (sourceIn);
     const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (baseFolder);
 
     if (! samplesFolder.isDirectory())
