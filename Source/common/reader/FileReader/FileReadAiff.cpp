@@ -1,18 +1,11 @@
 #include "common/reader/FileReader/FileReadAiff.h"
 
-#include "common/reader/FileReader/PcmBlockReader.h"
-
 #include <cmath>
 
 namespace sndxfrm
 {
 namespace
 {
-    bool readAt (juce::InputStream& stream, juce::int64 position, void* dest, int numBytes)
-    {
-        return position >= 0 && stream.setPosition (position) && stream.read (dest, numBytes) == numBytes;
-    }
-
     /** Walks from position to the chunk with the id; a zero first byte is a pad
         byte and is stepped over. False when the data runs out. */
     bool findChunk (juce::InputStream& stream, juce::int64& position, const char* id, uint32_t& size)
@@ -21,7 +14,7 @@ namespace
         {
             uint8_t raw[8];
 
-            if (! readAt (stream, position, raw, 8))
+            if (! AbstractFileReadPcm::readAt (stream, position, raw, 8))
                 return false;
 
             if (raw[0] == 0)
@@ -59,7 +52,10 @@ namespace
     }
 } // namespace
 
-FileReadAiff::FileReadAiff() = default;
+FileReadAiff::FileReadAiff()
+{
+    bigEndian = true;
+}
 
 FileReadAiff::~FileReadAiff() = default;
 
@@ -101,12 +97,7 @@ bool FileReadAiff::analyze()
     if ((rate != 48000 && rate != 44100) || (channels != 1 && channels != 2) || (bits != 16 && bits != 24))
         return false;
 
-    sampleRate = rate;
-    channelNum = channels;
-    bitSize = bits;
-    bitRate = rate * channels * bits;
-    bytesPerSample = (uint16_t) (bits / 8);
-    scale[0] = scale[1] = 1.0f / 2147483648.0f;
+    setPcmFormat (rate, channels, bits);
 
     if (isAifc && size > 21)
     {
@@ -129,30 +120,14 @@ bool FileReadAiff::analyze()
     if (! findChunk (stream, bytePosition, "SSND", size) || size == 0)
         return false;
 
-    const auto frameBytes = (juce::int64) channelNum * bytesPerSample;
     const auto totalLength = stream.getTotalLength();
     auto dataBytes = (juce::int64) size - 8;
 
     if (totalLength < bytePosition + 8 + (juce::int64) size)
         dataBytes = totalLength - bytePosition - 16;
 
-    length = (int32_t) juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<int32_t>::max(), dataBytes / frameBytes);
-    bytePosition += 16;
-    blockBuffer.malloc ((size_t) (PcmBlockReader::framesPerBlock * frameBytes));
+    // The offset and block-size fields of "SSND" are not used: samples start right after them.
+    setSampleData (bytePosition + 16, dataBytes);
     return true;
-}
-
-void FileReadAiff::fileRead (int position, Float2* out, int count)
-{
-    PcmBlockReader::Format format;
-    format.channels = channelNum;
-    format.bytesPerSample = bytesPerSample;
-    format.bigEndian = bigEndian;
-    format.dataOffset = bytePosition;
-    format.length = length;
-    format.scaleLeft = scale[0];
-    format.scaleRight = scale[1];
-
-    PcmBlockReader::read (inputStream, format, blockBuffer.get(), position, out, count);
 }
 } // namespace sndxfrm

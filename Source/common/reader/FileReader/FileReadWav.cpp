@@ -1,16 +1,9 @@
 #include "common/reader/FileReader/FileReadWav.h"
 
-#include "common/reader/FileReader/PcmBlockReader.h"
-
 namespace sndxfrm
 {
 namespace
 {
-    bool readAt (juce::InputStream& stream, juce::int64 position, void* dest, int numBytes)
-    {
-        return position >= 0 && stream.setPosition (position) && stream.read (dest, numBytes) == numBytes;
-    }
-
     struct ChunkHeader
     {
         char id[4] {};
@@ -23,7 +16,7 @@ namespace
     {
         uint8_t raw[8];
 
-        if (! readAt (stream, position, raw, 8))
+        if (! AbstractFileReadPcm::readAt (stream, position, raw, 8))
             return false;
 
         std::memcpy (header.id, raw, 4);
@@ -81,43 +74,19 @@ bool FileReadWav::analyze()
     if ((rate != 48000 && rate != 44100) || channels > 2 || formatTag != 1 || (bits != 16 && bits != 24))
         return false;
 
-    sampleRate = (int32_t) rate;
-    channelNum = channels;
-    bitSize = bits;
-    bitRate = (int32_t) (rate * channels * bits);
-    bytesPerSample = (uint16_t) (bits / 8);
-    scale[0] = scale[1] = 1.0f / 2147483648.0f;
+    setPcmFormat ((int) rate, channels, bits);
 
     bytePosition += 8 + (juce::int64) header.size + (header.size & 1);
 
     if (! findChunk (stream, bytePosition, "data", header) || channelNum == 0)
         return false;
 
-    const auto frameBytes = (juce::int64) channelNum * bytesPerSample;
     const auto dataStart = bytePosition + 8;
 
     // A size that claims more than the file holds (a truncated copy, or a
     // streaming writer that never patched the header) counts what is present.
     const auto present = juce::jmax ((juce::int64) 0, stream.getTotalLength() - dataStart);
-    const auto dataBytes = juce::jmin ((juce::int64) header.size, present);
-
-    length = (int32_t) juce::jmin ((juce::int64) std::numeric_limits<int32_t>::max(), dataBytes / frameBytes);
-    bytePosition = dataStart;
-    blockBuffer.malloc ((size_t) (PcmBlockReader::framesPerBlock * frameBytes));
+    setSampleData (dataStart, juce::jmin ((juce::int64) header.size, present));
     return true;
-}
-
-void FileReadWav::fileRead (int position, Float2* out, int count)
-{
-    PcmBlockReader::Format format;
-    format.channels = channelNum;
-    format.bytesPerSample = bytesPerSample;
-    format.bigEndian = false;
-    format.dataOffset = bytePosition;
-    format.length = length;
-    format.scaleLeft = scale[0];
-    format.scaleRight = scale[1];
-
-    PcmBlockReader::read (inputStream, format, blockBuffer.get(), position, out, count);
 }
 } // namespace sndxfrm
