@@ -14,10 +14,8 @@ namespace
 } // namespace
 
 FileReadAac::FileReadAac()
-    : packetBuffer ((size_t) maxFrameBytes, true)
-    , pcmBuffer ((size_t) pcmFramesPerPacket * 2, true)
-    , pcmCapacityFrames (pcmFramesPerPacket)
 {
+    packets.allocate ((size_t) maxFrameBytes, pcmFramesPerPacket, 2);
 }
 
 FileReadAac::~FileReadAac()
@@ -140,6 +138,7 @@ bool FileReadAac::decoderOpen (bool)
     decoderClose();
 
     const juce::SpinLock::ScopedLockType sl (decoderLock);
+    auto& decoder = packets.getDecoder();
 
     // ADTS frames carry their own configuration in every header.
     if (! decoder.open (AvPacketDecoder::Codec::aac, nullptr, 0, sampleRate, juce::jmax (1, (int) channelNum)))
@@ -147,7 +146,7 @@ bool FileReadAac::decoderOpen (bool)
 
     // The decoder's output wins over the header arithmetic: plain AAC at 24 kHz
     // or below comes out at its own rate, 1024 samples per frame.
-    const auto decoded = decodeFrame (0);
+    const auto decoded = packets.decodePacket (inputStream, frameMap, 0, channelNum);
 
     if (decoded <= 0)
     {
@@ -193,60 +192,13 @@ bool FileReadAac::decoderOpen (bool)
 void FileReadAac::decoderClose()
 {
     const juce::SpinLock::ScopedLockType sl (decoderLock);
-    decoder.close();
+    packets.getDecoder().close();
     resetReadState();
-}
-
-int FileReadAac::decodeFrame (size_t index)
-{
-    if (index >= frameMap.size() || inputStream == nullptr)
-        return -1;
-
-    const auto& frame = frameMap[index];
-    const auto size = (int) frame.getByteSize();
-
-    if (size <= 0 || size > maxFrameBytes || ! inputStream->setPosition (frame.offset)
-        || inputStream->read (packetBuffer.get(), size) != size)
-        return -1;
-
-    const auto decoded = decoder.decode (packetBuffer.get(), size);
-
-    if (decoded <= 0)
-        return decoded;
-
-    return decoder.copyInt16 (pcmBuffer.get(), channelNum, pcmCapacityFrames);
 }
 
 bool FileReadAac::decode (int position, int frameIndex, bool restart)
 {
     const juce::SpinLock::ScopedLockType sl (decoderLock);
-
-    pcmReadIndex = 0;
-    pcmValidCount = 0;
-
-    if (! decoder.isOpen() || frameIndex < 0)
-        return false;
-
-    if (restart)
-        decoder.reset();
-
-    for (auto index = (size_t) frameIndex; index < frameMap.size(); ++index)
-    {
-        const auto samples = decodeFrame (index);
-
-        if (samples <= 0)
-            break;
-
-        if ((int) index >= currentFrame)
-        {
-            currentFrame = (int) index + 1;
-            pcmReadIndex = channelNum * (position - frameMap[index].firstSample);
-            pcmValidCount = channelNum * samples;
-            pcm = pcmBuffer.get();
-            break;
-        }
-    }
-
-    return pcmValidCount > 0;
+    return decodePackets (packets, pcm, position, frameIndex, restart);
 }
 } // namespace sndxfrm

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/reader/FileReader/AvPacketDecoder.h"
 #include "common/reader/FileReader/FileReaderDec.h"
+#include "common/reader/FileReader/MappedPacketDecoder.h"
 
 namespace sndxfrm
 {
@@ -29,16 +29,12 @@ private:
     static constexpr int maxFrameBytes = 8191;
 
     bool scanFrames();
-    int decodeFrame (size_t index);
 
     juce::SpinLock decoderLock;
-    AvPacketDecoder decoder;
+    MappedPacketDecoder<int16_t> packets;
     int profile = 0;
     uint32_t fixedHeader = 0;
     int samplesPerFrame = 1024;
-    juce::HeapBlock<uint8_t> packetBuffer;
-    juce::HeapBlock<int16_t> pcmBuffer;
-    int pcmCapacityFrames = 0;
 
     JUCE_DECLARE_NON_COPYABLE (FileReadAac)
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/reader/FileReader/AvPacketDecoder.h"
 #include "common/reader/FileReader/FileReaderDec.h"
+#include "common/reader/FileReader/MappedPacketDecoder.h"
 
 namespace sndxfrm
 {
@@ -24,15 +24,10 @@ public:
     bool decode (int position, int frameIndex, bool restart) override;
 
 private:
-    int decodePacket (size_t index);
-
-    AvPacketDecoder decoder;
+    MappedPacketDecoder<int32_t> packets;
     juce::MemoryBlock magicCookie;
     int largestPacketDuration = 0;
-    juce::HeapBlock<uint8_t> packetBuffer;
-    size_t packetBufferSize = 0;
-    juce::HeapBlock<int32_t> pcmBuffer;
-    const int32_t* pcm32 = nullptr;
+    const int32_t* pcm32 = nullptr; // the current packet's PCM, each sample in the top bits
 
     JUCE_DECLARE_NON_COPYABLE (FileReadAlac)
 };

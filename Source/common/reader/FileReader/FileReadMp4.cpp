@@ -60,10 +60,7 @@ namespace
     }
 } // namespace
 
-FileReadMp4::FileReadMp4()
-    : packetBuffer ((size_t) packetBufferSize, true)
-{
-}
+FileReadMp4::FileReadMp4() = default;
 
 FileReadMp4::~FileReadMp4()
 {
@@ -75,7 +72,7 @@ bool FileReadMp4::fileOpen (const juce::String& filePath)
     if (! AbstractFileReadDec::fileOpen (filePath))
         return false;
 
-    if (analyzeMp4 (primingAdjustment) && decoder.isOpen())
+    if (analyzeMp4 (primingAdjustment) && packets.getDecoder().isOpen())
         return true;
 
     fileClose();
@@ -87,7 +84,7 @@ bool FileReadMp4::fileOpen (juce::InputStream* stream, const juce::String& fileP
     if (! AbstractFileReadDec::fileOpen (stream, filePath, ownsStream))
         return false;
 
-    if (analyzeMp4 (primingAdjustment) && decoder.isOpen())
+    if (analyzeMp4 (primingAdjustment) && packets.getDecoder().isOpen())
         return true;
 
     std::printf ("ERROR : file analyze %s:%d %s\n", "FileReadMp4.cpp", __LINE__, filePath.toRawUTF8());
@@ -289,10 +286,11 @@ bool FileReadMp4::decoderOpen (bool priming)
     for (auto& frame : frameMap)
         largest = juce::jmax (largest, frame.sampleCount);
 
-    pcmCapacityFrames = juce::jlimit (4096, 65536, largest);
-    pcmBuffer.allocate ((size_t) (pcmCapacityFrames * 2), true);
+    // No AAC packet is larger than the packet buffer; a bigger one is damage.
+    packets.allocate ((size_t) packetBufferSize, juce::jlimit (4096, 65536, largest), 2);
 
     const juce::SpinLock::ScopedLockType sl (decoderLock);
+    auto& decoder = packets.getDecoder();
 
     if (! decoder.open (AvPacketDecoder::Codec::aac, audioSpecificConfig.getData(), audioSpecificConfig.getSize(), sampleRate, channelNum))
     {
@@ -303,7 +301,7 @@ bool FileReadMp4::decoderOpen (bool priming)
     // What the decoder actually delivers wins over the header arithmetic: SBR
     // found without explicit signalling doubles the rate, and a doubling the
     // header promised but the stream does not carry halves it again.
-    const auto firstPacketSamples = decodePacket (0);
+    const auto firstPacketSamples = packets.decodePacket (inputStream, frameMap, 0, channelNum);
 
     if (firstPacketSamples > 0)
     {
@@ -342,61 +340,13 @@ bool FileReadMp4::decoderOpen (bool priming)
 void FileReadMp4::decoderClose()
 {
     const juce::SpinLock::ScopedLockType sl (decoderLock);
-    decoder.close();
+    packets.getDecoder().close();
     resetReadState();
-}
-
-int FileReadMp4::decodePacket (size_t index)
-{
-    if (index >= frameMap.size() || inputStream == nullptr)
-        return -1;
-
-    const auto& frame = frameMap[index];
-    const auto size = (int) frame.getByteSize();
-
-    // No AAC packet is larger than the buffer; a bigger one is damage.
-    if (size <= 0 || size > packetBufferSize || ! inputStream->setPosition (frame.offset)
-        || inputStream->read (packetBuffer.get(), size) != size)
-        return -1;
-
-    const auto decoded = decoder.decode (packetBuffer.get(), size);
-
-    if (decoded <= 0)
-        return decoded;
-
-    return decoder.copyInt16 (pcmBuffer.get(), channelNum, pcmCapacityFrames);
 }
 
 bool FileReadMp4::decode (int position, int frameIndex, bool restart)
 {
     const juce::SpinLock::ScopedLockType sl (decoderLock);
-
-    pcmReadIndex = 0;
-    pcmValidCount = 0;
-
-    if (! decoder.isOpen() || frameIndex < 0)
-        return false;
-
-    if (restart)
-        decoder.reset();
-
-    for (auto index = (size_t) frameIndex; index < frameMap.size(); ++index)
-    {
-        const auto samples = decodePacket (index);
-
-        if (samples <= 0)
-            break;
-
-        if ((int) index >= currentFrame)
-        {
-            currentFrame = (int) index + 1;
-            pcmReadIndex = channelNum * (position - frameMap[index].firstSample);
-            pcmValidCount = channelNum * samples;
-            pcm = pcmBuffer.get();
-            break;
-        }
-    }
-
-    return pcmValidCount > 0;
+    return decodePackets (packets, pcm, position, frameIndex, restart);
 }
 } // namespace sndxfrm

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/reader/FileReader/AacAudioSpecificConfig.h"
-#include "common/reader/FileReader/AvPacketDecoder.h"
 #include "common/reader/FileReader/FileReaderDec.h"
+#include "common/reader/FileReader/MappedPacketDecoder.h"
 #include "common/reader/FileReader/Mp4Types.h"
 
 namespace sndxfrm
@@ -48,25 +48,18 @@ private:
     bool getFrameMap();
     bool readAudioSpecificConfig();
 
-    /** Reads packet index into the packet buffer and decodes it into the PCM
-        buffer; returns the sample frames decoded, or -1. */
-    int decodePacket (size_t index);
-
     /** Scales every position of the map by 2 (factor 1) or 1/2 (factor -1). */
     void rescaleFrameMap (int factor);
 
     juce::CriticalSection streamLock;
     juce::SpinLock decoderLock;
-    AvPacketDecoder decoder;
+    MappedPacketDecoder<int16_t> packets;
     std::vector<AtomInfo> atomMap;
     juce::MemoryBlock audioSpecificConfig;
     AacAudioSpecificConfig configInfo;
     int fileSampleRate = 0;
     bool sbrDoubled = false;
     bool primingAdjustment = true;
-    juce::HeapBlock<int16_t> pcmBuffer;
-    int pcmCapacityFrames = 0;
-    juce::HeapBlock<uint8_t> packetBuffer;
 
     JUCE_DECLARE_NON_COPYABLE (FileReadMp4)
 };

@@ -1,5 +1,7 @@
 #include "common/reader/FileReader/FileReaderDec.h"
 
+#include "common/reader/FileReader/MappedPacketDecoder.h"
+
 namespace sndxfrm
 {
 AbstractFileReadDec::AbstractFileReadDec (EnBufferType type)
@@ -18,7 +20,8 @@ void AbstractFileReadDec::resetReadState() noexcept
     pcmValidCount = 0;
 }
 
-void AbstractFileReadDec::fileRead (int position, Float2* out, int count)
+template <typename Sample>
+void AbstractFileReadDec::readDecodedFrames (int position, Float2* out, int count, const Sample* const& samples, int preRoll)
 {
     if (out == nullptr || count <= 0)
         return;
@@ -63,7 +66,7 @@ void AbstractFileReadDec::fileRead (int position, Float2* out, int count)
         }
 
         currentFrame = target;
-        const auto start = juce::jmax (0, target - preRollFrames);
+        const auto start = juce::jmax (0, target - preRoll);
 
         if (decode (position, start, true))
             break;
@@ -118,7 +121,7 @@ void AbstractFileReadDec::fileRead (int position, Float2* out, int count)
             out[i] = {};
             pcmReadIndex += juce::jmax (1, channels);
         }
-        else if (pcm == nullptr || channels <= 0 || pcmReadIndex + channels - 1 >= pcmValidCount)
+        else if (samples == nullptr || channels <= 0 || pcmReadIndex + channels - 1 >= pcmValidCount)
         {
             // A partial frame at the end of the block counts as used up, so the
             // next sample decodes on instead of staying silent.
@@ -129,12 +132,58 @@ void AbstractFileReadDec::fileRead (int position, Float2* out, int count)
         }
         else
         {
-            out[i].left = (float) pcm[pcmReadIndex] * scale[0];
-            out[i].right = (float) pcm[pcmReadIndex + channels - 1] * scale[1];
+            out[i].left = (float) samples[pcmReadIndex] * scale[0];
+            out[i].right = (float) samples[pcmReadIndex + channels - 1] * scale[1];
             pcmReadIndex += channels;
         }
     }
 
     lastReadEnd = position + count;
 }
+
+void AbstractFileReadDec::fileRead (int position, Float2* out, int count)
+{
+    readDecodedFrames (position, out, count, pcm, preRollFrames);
+}
+
+template <typename Sample>
+bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<Sample>& packets, const Sample*& samples, int position, int frameIndex, bool restart)
+{
+    pcmReadIndex = 0;
+    pcmValidCount = 0;
+
+    auto& decoder = packets.getDecoder();
+
+    if (! decoder.isOpen() || inputStream == nullptr || frameIndex < 0)
+        return false;
+
+    if (restart)
+        decoder.reset();
+
+    // One packet in, one block of PCM out: the pre-roll packets only settle
+    // the decoder, and the first packet at or after the current frame is delivered.
+    for (auto index = (size_t) frameIndex; index < frameMap.size(); ++index)
+    {
+        const auto decoded = packets.decodePacket (inputStream, frameMap, index, channelNum);
+
+        if (decoded <= 0)
+            break;
+
+        if ((int) index >= currentFrame)
+        {
+            currentFrame = (int) index + 1;
+            pcmReadIndex = channelNum * (position - frameMap[index].firstSample);
+            pcmValidCount = channelNum * decoded;
+            samples = packets.getPcm();
+            break;
+        }
+    }
+
+    return pcmValidCount > 0;
+}
+
+template void AbstractFileReadDec::readDecodedFrames (int, Float2*, int, const int16_t* const&, int);
+template void AbstractFileReadDec::readDecodedFrames (int, Float2*, int, const int32_t* const&, int);
+template bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<int16_t>&, const int16_t*&, int, int, bool);
+template bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<int32_t>&, const int32_t*&, int, int, bool);
 } // namespace sndxfrm

@@ -4,6 +4,9 @@
 
 namespace sndxfrm
 {
+template <typename Sample>
+class MappedPacketDecoder;
+
 /** Base of the readers that decode compressed frames on demand.
 
     The shared read loop (fileRead) continues in the frame already decoded while
@@ -39,6 +42,18 @@ public:
 protected:
     /** Forgets the decoding state, so the next read seeks afresh. */
     void resetReadState() noexcept;
+
+    /** The read loop of fileRead over decoded PCM of either width: samples is
+        the reader's pointer to the current frame's PCM (decode moves it on),
+        preRoll the frames decoded ahead of a seek target. */
+    template <typename Sample>
+    void readDecodedFrames (int position, Float2* out, int count, const Sample* const& samples, int preRoll);
+
+    /** decode for the readers whose packets each decode on their own through
+        packets (AAC, Apple Lossless); follows the contract above and points
+        samples at the packet's PCM. */
+    template <typename Sample>
+    bool decodePackets (MappedPacketDecoder<Sample>& packets, const Sample*& samples, int position, int frameIndex, bool restart);
 
     /** Frames of pre-roll before a seek target. */
     static constexpr int preRollFrames = 5;
