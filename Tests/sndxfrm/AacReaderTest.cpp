@@ -96,18 +96,7 @@ TEST_P (AacReaderCases, RandomAccessMatchesSequentialReading)
     const int length = reader->getLength();
 
     for (int start : { length / 2, 17, length / 3 + 1023, 5000, length - 10, 0 })
-    {
-        std::vector<Float2> got (2500);
-        reader->fileRead (start, got.data(), (int) got.size());
-
-        for (int i = 0; i < (int) got.size(); ++i)
-        {
-            const auto pos = (size_t) (start + i);
-            const auto want = pos < expected.size() ? expected[pos] : Float2{};
-            ASSERT_EQ (got[(size_t) i].left, want.left) << c.file << " at " << pos;
-            ASSERT_EQ (got[(size_t) i].right, want.right) << c.file << " at " << pos;
-        }
-    }
+        ASSERT_TRUE (test::readsLike (*reader, start, 2500, expected)) << c.file;
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, AacReaderCases, ::testing::ValuesIn (aacCases));

@@ -77,18 +77,7 @@ TEST (AlacReader, RandomAccessMatchesSequentialReading)
     const auto length = reader.getLength();
 
     for (int start : { length / 2, 4095, 4096, 3 * 4096 + 7, 1, length - 3 })
-    {
-        std::vector<Float2> got (5000);
-        reader.fileRead (start, got.data(), (int) got.size());
-
-        for (int i = 0; i < (int) got.size(); ++i)
-        {
-            const auto pos = (size_t) (start + i);
-            const auto want = pos < expected.size() ? expected[pos] : Float2{};
-            ASSERT_EQ (got[(size_t) i].left, want.left) << pos;
-            ASSERT_EQ (got[(size_t) i].right, want.right) << pos;
-        }
-    }
+        ASSERT_TRUE (test::readsLike (reader, start, 5000, expected));
 }
 
 TEST (AlacReader, HostileFilesFailCleanlyOrPlaySilence)

@@ -45,6 +45,25 @@ std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int block
     return frames;
 }
 
+::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected)
+{
+    std::vector<sndxfrm::Float2> got ((size_t) count);
+    reader.fileRead (start, got.data(), count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto pos = (size_t) (start + i);
+        const auto want = pos < expected.size() ? expected[pos] : sndxfrm::Float2{};
+
+        if (got[(size_t) i].left != want.left || got[(size_t) i].right != want.right)
+            return ::testing::AssertionFailure() << "reading from " << start << ": frame " << pos << " is ("
+                                                 << got[(size_t) i].left << ", " << got[(size_t) i].right << "), expected ("
+                                                 << want.left << ", " << want.right << ")";
+    }
+
+    return ::testing::AssertionSuccess();
+}
+
 float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const ReferenceDecode& reference, int offset)
 {
     float worst = 0.0f;

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace test
@@ -33,6 +35,10 @@ juce::File compressedFixture (const juce::String& name);
 
 /** Reads a whole reader sequentially in blocks of blockSize frames. */
 std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int blockSize = 4096);
+
+/** Whether count frames read from start equal the frames of expected there
+    (silence beyond its end), to the bit; names the first frame that differs. */
+::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected);
 
 /** Largest difference between the decoded frames (shifted by offset: decoded
     frame n + offset is reference frame n) and the reference points that lie

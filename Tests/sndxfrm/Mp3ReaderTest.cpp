@@ -91,18 +91,7 @@ TEST_P (Mp3ReaderCases, RandomAccessMatchesSequentialReading)
     // 20 frames of pre-roll let the bit reservoir settle, so the samples match
     // a sequential read exactly once we are past the first few frames.
     for (int start : { length / 2, 40 * c.samplesPerFrame + 17, length / 3 + 5, 30 * c.samplesPerFrame - 3, length - 10 })
-    {
-        std::vector<Float2> got (300);
-        reader.fileRead (start, got.data(), (int) got.size());
-
-        for (int i = 0; i < (int) got.size(); ++i)
-        {
-            const auto pos = (size_t) (start + i);
-            const auto want = pos < expected.size() ? expected[pos] : Float2{};
-            ASSERT_EQ (got[(size_t) i].left, want.left) << c.file << " at " << pos;
-            ASSERT_EQ (got[(size_t) i].right, want.right) << c.file << " at " << pos;
-        }
-    }
+        ASSERT_TRUE (test::readsLike (reader, start, 300, expected)) << c.file;
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, Mp3ReaderCases, ::testing::ValuesIn (mp3Cases));
