@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkBankCollectionImpl.h"
 
 #include "common/JsonFile.h"
+#include "padkit/dataset/RecordFile.h"
 #include "padkit/dataset/SaveGate.h"
 
 namespace padkit::dataset
@@ -159,42 +160,8 @@ juce::var PdkBankCollectionImpl::saveToJson() const
 
 void PdkBankCollectionImpl::saveIfNeeded()
 {
-    if (! dirty || jsonFile == juce::File())
-        return;
-
-    const SaveGate::ScopedSave save (saveGate);
-
-    if (! save.isAllowed())
-        return;
-
-    // Atomic replace: a crash never leaves a truncated bankcollection.json.
-    if (common::JsonFile::writeAtomically (jsonFile, saveToJson()).failed())
-        return;
-
-    cleanupUnusedWavFiles();
-    dirty = false;
-}
-
-void PdkBankCollectionImpl::cleanupUnusedWavFiles() const
-{
-    if (! jsonFile.existsAsFile())
-        return;
-
-    try
-    {
-        std::set<juce::File> referenced;
-
-        for (auto* bank : banks)
-            for (auto* slot : bank->getSlotList())
-                if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File() && wav.existsAsFile())
-                    referenced.insert (wav);
-
-        PdkCommon::deleteUnreferencedWavFiles (PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory()),
-                                               referenced);
-    }
-    catch (const std::exception&)
-    {
-    }
+    if (dirty && RecordFile::save (jsonFile, saveGate, [this] { return saveToJson(); }, banks))
+        dirty = false;
 }
 
 void PdkBankCollectionImpl::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -42,7 +42,6 @@ public:
 
     /** Forgets every bank without touching files. */
     void clear();
-    void cleanupUnusedWavFiles() const;
 
     bool isDirty() const noexcept { return dirty; }
 

@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkModelImpl.h"
 
 #include "common/JsonFile.h"
+#include "padkit/dataset/RecordFile.h"
 #include "padkit/dataset/SaveGate.h"
 
 namespace padkit::dataset
@@ -119,43 +120,8 @@ juce::var PdkModelImpl::saveToJson() const
 
 void PdkModelImpl::saveIfNeeded()
 {
-    if (! dirty || jsonFile == juce::File())
-        return;
-
-    const SaveGate::ScopedSave save (saveGate);
-
-    if (! save.isAllowed())
-        return;
-
-    // Written beside the old file and renamed over it, so a crash never leaves
-    // a truncated model.json. A failure keeps the model dirty for the next change.
-    if (common::JsonFile::writeAtomically (jsonFile, saveToJson()).failed())
-        return;
-
-    cleanupUnusedWavFiles();
-    dirty = false;
-}
-
-void PdkModelImpl::cleanupUnusedWavFiles() const
-{
-    if (! jsonFile.existsAsFile())
-        return;
-
-    try
-    {
-        std::set<juce::File> referenced;
-
-        for (auto* bank : bankList)
-            for (auto* slot : bank->getSlotList())
-                if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File() && wav.existsAsFile())
-                    referenced.insert (wav);
-
-        PdkCommon::deleteUnreferencedWavFiles (PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory()),
-                                               referenced);
-    }
-    catch (const std::exception&)
-    {
-    }
+    if (dirty && RecordFile::save (jsonFile, saveGate, [this] { return saveToJson(); }, bankList))
+        dirty = false;
 }
 
 void PdkModelImpl::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -35,7 +35,6 @@ public:
 
 private:
     void markDirty();
-    void cleanupUnusedWavFiles() const;
     void forEachBroadcaster (const std::function<void (juce::ChangeBroadcaster&)>& visit);
 
     juce::File jsonFile;
