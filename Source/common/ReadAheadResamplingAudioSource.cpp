@@ -2,14 +2,14 @@
 
 namespace common::AudioFileToolsImpl
 {
-ReadAheadResamplingAudioSource::ReadAheadResamplingAudioSource (juce::AudioSource& input, int numChannels, double samplesInPerOutputSample, int framesReadAhead, int blocksReadAhead)
-    : ratio (samplesInPerOutputSample)
-    , queue (numChannels, framesReadAhead, blocksReadAhead)
+ReadAheadResamplingAudioSource::ReadAheadResamplingAudioSource (juce::AudioSource& in, int channels, double samplesInPerOutputSample, int framesReadAhead, int blocksReadAhead)
+    : input (in)
+    , numChannels (channels)
+    , ratio (samplesInPerOutputSample)
+    , queue (channels, framesReadAhead, blocksReadAhead)
     , queuedInput (queue)
-    , resampler (&queuedInput, false, numChannels)
-    , readAhead (input, { &queue })
+    , readAhead (in, { &queue })
 {
-    resampler.setResamplingRatio (ratio);
 }
 
 ReadAheadResamplingAudioSource::~ReadAheadResamplingAudioSource()
@@ -19,13 +19,17 @@ ReadAheadResamplingAudioSource::~ReadAheadResamplingAudioSource()
 
 void ReadAheadResamplingAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
 {
+    releaseResources();
     pieceSize = juce::jmax (1, samplesPerBlockExpected);
-    resampler.prepareToPlay (pieceSize, sampleRate);
 
-    // Without the reading thread the input gives silence instead of blocking.
-    if (! readAhead.start (sampleRate * ratio))
-        queue.abort();
-
+    // Without its reading thread the resampler still gets the audio, only
+    // decoded on this thread.
+    const auto readingAhead = readAhead.start (sampleRate * ratio);
+    resampler = std::make_unique<juce::ResamplingAudioSource> (readingAhead ? static_cast<juce::AudioSource*> (&queuedInput) : &input,
+                                                               false,
+                                                               numChannels);
+    resampler->setResamplingRatio (ratio);
+    resampler->prepareToPlay (pieceSize, sampleRate);
     prepared = true;
 }
 
@@ -35,18 +39,24 @@ void ReadAheadResamplingAudioSource::releaseResources()
         return;
 
     readAhead.stop();
-    resampler.releaseResources();
+    resampler->releaseResources();
     prepared = false;
 }
 
 void ReadAheadResamplingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
+    if (resampler == nullptr)
+    {
+        info.clearActiveBufferRegion();
+        return;
+    }
+
     const auto piece = pieceSize > 0 ? pieceSize : info.numSamples;
 
     for (int done = 0; done < info.numSamples;)
     {
         const auto n = juce::jmin (piece, info.numSamples - done);
-        resampler.getNextAudioBlock (juce::AudioSourceChannelInfo (info.buffer, info.startSample + done, n));
+        resampler->getNextAudioBlock (juce::AudioSourceChannelInfo (info.buffer, info.startSample + done, n));
         done += n;
     }
 }

@@ -13,7 +13,8 @@ namespace common::AudioFileToolsImpl
 /** A juce::ResamplingAudioSource whose input is read ahead on a thread of its
     own, so that decoding and resampling overlap. The resampler sees exactly
     the input's sequence of frames, so its output is that of a resampler
-    reading the input directly.
+    reading the input directly. Should the reading thread not start, the
+    resampler does read the input directly.
 */
 class ReadAheadResamplingAudioSource : public juce::AudioSource
 {
@@ -34,11 +35,13 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
 private:
+    juce::AudioSource& input;
+    const int numChannels;
     const double ratio;
     AudioBlockQueue queue;
     QueuedAudioSource queuedInput;
-    juce::ResamplingAudioSource resampler;
     AudioReadAheadThread readAhead;
+    std::unique_ptr<juce::ResamplingAudioSource> resampler;
     int pieceSize = 0;
     bool prepared = false;
 

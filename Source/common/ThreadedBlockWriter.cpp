@@ -75,19 +75,20 @@ ThreadedBlockWriter::ThreadedBlockWriter (std::unique_ptr<juce::AudioFormatWrite
     , writer (std::move (w))
     , queue (writer != nullptr ? (int) writer->getNumChannels() : 1, framesPerBlock, numBlocks)
 {
-    if (writer != nullptr)
-    {
-        channels.resize ((size_t) writer->getNumChannels() + 1, nullptr); // null-terminated, as writers expect
-
-        if (! writer->isFloatingPoint())
-            integers.allocate ((size_t) writer->getNumChannels() * (size_t) queue.getFramesPerBlock(), false);
-    }
-
-    if (writer == nullptr || ! startThread())
+    if (writer == nullptr)
     {
         failed = true;
         queue.abort();
+        return;
     }
+
+    channels.resize ((size_t) writer->getNumChannels() + 1, nullptr); // null-terminated, as writers expect
+
+    if (! writer->isFloatingPoint())
+        integers.allocate ((size_t) writer->getNumChannels() * (size_t) queue.getFramesPerBlock(), false);
+
+    // Without its thread every block is written as it is queued.
+    threaded = startThread();
 }
 
 ThreadedBlockWriter::~ThreadedBlockWriter()
@@ -104,8 +105,22 @@ AudioBlockQueue::Block* ThreadedBlockWriter::getBlockToFill()
 
 void ThreadedBlockWriter::write (AudioBlockQueue::Block* block)
 {
-    if (block != nullptr)
+    if (block == nullptr)
+        return;
+
+    if (threaded)
+    {
         queue.pushFilled (block);
+    }
+    else if (writeBlock (*block))
+    {
+        queue.releaseEmpty (block);
+    }
+    else
+    {
+        failed = true;
+        queue.abort();
+    }
 }
 
 bool ThreadedBlockWriter::finish()

@@ -14,7 +14,8 @@ namespace common::AudioFileToolsImpl
 
     Blocks are written in the order they were queued, exactly as a direct call
     of writeFromAudioSampleBuffer would write them. At most the given number of
-    blocks is in flight: a producer that runs ahead waits.
+    blocks is in flight: a producer that runs ahead waits. Should the thread
+    not start, each block is written when it is queued.
 */
 class ThreadedBlockWriter : private juce::Thread
 {
@@ -44,6 +45,7 @@ private:
     juce::HeapBlock<int> integers;
     std::vector<const int*> channels;
     std::atomic<bool> failed{ false };
+    bool threaded = false;
 
     JUCE_DECLARE_NON_COPYABLE (ThreadedBlockWriter)
 };
