@@ -15,5 +15,7 @@ extern const juce::String ErrorCancelled;
 struct DataSetFailure
 {
     juce::String text;
+
+    [[noreturn]] static void raise (const juce::String& failureText) { throw DataSetFailure { failureText }; }
 };
 } // namespace padkit::dataset

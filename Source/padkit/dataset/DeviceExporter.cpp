@@ -13,17 +13,6 @@ namespace padkit::dataset
 {
 namespace
 {
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        throw DataSetFailure { text };
-    }
-
-    void checkCancelled (TaskProgress& progress)
-    {
-        if (progress.shouldCancel())
-            fail (ErrorCancelled);
-    }
-
     // Removes the previous export: every file below the folder except hidden
     // ones (the drive's own bookkeeping such as .Trashes or .DS_Store).
     // Folders stay, and links are removed without being followed, so nothing
@@ -57,9 +46,9 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
         auto* settings = settingsJson.getDynamicObject();
 
         if (settings == nullptr)
-            fail (ErrorUnspecified);
+            DataSetFailure::raise (ErrorUnspecified);
 
-        checkCancelled (progress);
+        progress.throwIfCancelled();
 
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
 
@@ -74,24 +63,24 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
                 auto* bank = banks->getReference (i).getDynamicObject();
 
                 if (bank == nullptr)
-                    fail (ErrorUnspecified);
+                    DataSetFailure::raise (ErrorUnspecified);
 
                 const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, i);
 
                 if (! bankFolder.isDirectory() && bankFolder.createDirectory().failed())
-                    fail (ErrorCopy);
+                    DataSetFailure::raise (ErrorCopy);
 
                 if (const auto* slots = bank->getProperty ("slot").getArray())
                 {
                     for (const auto& element : *slots)
                     {
-                        checkCancelled (progress);
+                        progress.throwIfCancelled();
                         progress.setProgress (DeviceLayout::getProgressAfterSlots (slotsDone++));
 
                         auto* slot = element.getDynamicObject();
 
                         if (slot == nullptr)
-                            fail (ErrorUnspecified);
+                            DataSetFailure::raise (ErrorUnspecified);
 
                         exportSlot (*slot, bankFolder);
                         PdkSlot::filterExportProperties (slot);
@@ -100,19 +89,19 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             }
         }
 
-        checkCancelled (progress);
+        progress.throwIfCancelled();
         progress.setProgress (1.0);
 
         // The samples reach the drive before the settings file that names
         // them, and everything is on it before we report completion: users
         // pull the drive as soon as the export says it is done.
         if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
 
         // Written last and atomically: a settings file on the drive always
         // belongs to a complete export.
         if (common::JsonFile::writeAtomically (DeviceLayout::getSettingsFile (driveRoot), settingsJson).failed())
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
     }
     catch (const DataSetFailure& failure)
     {
@@ -132,7 +121,7 @@ void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& ba
     const auto source = samplesFolder.getChildFile (fileName);
 
     if (! PdkCommon::isPlainFileName (fileName) || ! source.existsAsFile())
-        fail (ErrorNotFound);
+        DataSetFailure::raise (ErrorNotFound);
 
     const auto name = PdkCommon::decomposeFilename (fileName);
     const auto target = bankFolder.getNonexistentChildFile (name.baseName, name.extension, true);
@@ -144,11 +133,11 @@ void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& ba
     if (start == 0 && end == length)
     {
         if (! common::FileCopy::copy (source, target))
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
     }
     else if (common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).failed())
     {
-        fail (ErrorCopy);
+        DataSetFailure::raise (ErrorCopy);
     }
 
     slot.setProperty ("file_name", target.getFileName());

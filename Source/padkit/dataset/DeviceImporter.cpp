@@ -11,17 +11,6 @@ namespace padkit::dataset
 {
 namespace
 {
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        throw DataSetFailure { text };
-    }
-
-    void checkCancelled (TaskProgress& progress)
-    {
-        if (progress.shouldCancel())
-            fail (ErrorCancelled);
-    }
-
     // The framework's parser recurses once per nesting level, so a file of a
     // few kilobytes of brackets could exhaust the stack. A settings file
     // nests four levels deep.
@@ -83,7 +72,7 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
         const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (newModelFolder);
 
         if (samplesFolder.createDirectory().failed())
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
 
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
         int slotsDone = 0;
@@ -95,7 +84,7 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
                 auto* bank = banks->getReference (i).getDynamicObject();
 
                 if (bank == nullptr)
-                    fail (ErrorInvalidFormat);
+                    DataSetFailure::raise (ErrorInvalidFormat);
 
                 const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, i);
 
@@ -103,13 +92,13 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
                 {
                     for (const auto& element : *slots)
                     {
-                        checkCancelled (progress);
+                        progress.throwIfCancelled();
                         progress.setProgress (DeviceLayout::getProgressAfterSlots (slotsDone++));
 
                         auto* slot = element.getDynamicObject();
 
                         if (slot == nullptr)
-                            fail (ErrorInvalidFormat);
+                            DataSetFailure::raise (ErrorInvalidFormat);
 
                         importSlot (*slot, bankFolder, samplesFolder);
                     }
@@ -117,12 +106,12 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
             }
         }
 
-        checkCancelled (progress);
+        progress.throwIfCancelled();
         progress.setProgress (1.0);
 
         // Every other key of the settings file is kept as it is.
         if (common::JsonFile::writeAtomically (newModelFolder.getChildFile ("model.json"), settingsJson).failed())
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
 
         replaceModelFolder (newModelFolder);
     }
@@ -142,16 +131,16 @@ juce::var DeviceImporter::readSettings (const juce::File& driveRoot) const
     const auto file = DeviceLayout::getSettingsFile (driveRoot);
 
     if (! file.existsAsFile())
-        fail (ErrorNotFound);
+        DataSetFailure::raise (ErrorNotFound);
 
     if (file.getSize() > maxSettingsFileSize)
-        fail (ErrorInvalidFormat);
+        DataSetFailure::raise (ErrorInvalidFormat);
 
     const auto text = file.loadFileAsString();
     juce::var json;
 
     if (nestsDeeperThan (text, 32) || juce::JSON::parse (text, json).failed() || json.getDynamicObject() == nullptr)
-        fail (ErrorInvalidFormat);
+        DataSetFailure::raise (ErrorInvalidFormat);
 
     return json;
 }
@@ -166,18 +155,18 @@ void DeviceImporter::importSlot (juce::DynamicObject& slot, const juce::File& ba
     {
         // The name comes from the drive: it must stay inside the bank folder.
         if (! PdkCommon::isPlainFileName (fileName))
-            fail (ErrorInvalidFormat);
+            DataSetFailure::raise (ErrorInvalidFormat);
 
         const auto source = bankFolder.getChildFile (fileName);
 
         if (! source.existsAsFile())
-            fail (ErrorNotFound);
+            DataSetFailure::raise (ErrorNotFound);
 
         const auto name = PdkCommon::decomposeFilename (fileName);
         target = samplesFolder.getNonexistentChildFile (name.baseName, name.extension, true);
 
         if (! common::FileCopy::copy (source, target))
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
 
         displayBase = name.baseName;
     }
@@ -194,14 +183,14 @@ void DeviceImporter::replaceModelFolder (const juce::File& newModelFolder)
         beforeReplacing();
 
     if (modelFolder.exists() && ! modelFolder.moveFileTo (previous))
-        fail (ErrorCopy);
+        DataSetFailure::raise (ErrorCopy);
 
     if (! newModelFolder.moveFileTo (modelFolder))
     {
         if (previous.exists())
             previous.moveFileTo (modelFolder);
 
-        fail (ErrorCopy);
+        DataSetFailure::raise (ErrorCopy);
     }
 
     replaced = true;

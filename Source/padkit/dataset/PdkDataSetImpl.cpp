@@ -18,16 +18,6 @@ namespace
     const juce::String modelFolderName ("model");
     const juce::String bankCollectionFolderName ("bankcollection");
 
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        throw DataSetFailure { text };
-    }
-
-    void checkCancelled (TaskProgress& progress)
-    {
-        if (progress.shouldCancel())
-            fail (ErrorCancelled);
-    }
 
     juce::MemoryBlock toJsonBlock (const juce::var& json)
     {
@@ -52,7 +42,7 @@ namespace
                     continue;
 
                 if (! wav.existsAsFile())
-                    fail (ErrorNotFound);
+                    DataSetFailure::raise (ErrorNotFound);
 
                 zip.addFile (wav, folder + "/samples/" + wav.getFileName());
                 total += wav.getSize();
@@ -145,40 +135,40 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
         total += (juce::int64) collectionJson.getSize();
         total += addSlotFiles (zip, *bankCollection, bankCollectionFolderName);
 
-        checkCancelled (progress);
+        progress.throwIfCancelled();
 
         {
             FileOutputStreamWithCallback out (workFile);
 
             if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
-                fail (ErrorCopy);
+                DataSetFailure::raise (ErrorCopy);
 
             // The bar counts the package as half the size of its input.
             const auto half = juce::jmax (1.0, (double) total / 2.0);
             out.setProgressCallback (juce::jmax ((juce::int64) 128, total / 200),
                                      [&progress, half] (juce::int64 position)
                                      {
-                                         checkCancelled (progress);
+                                         progress.throwIfCancelled();
                                          progress.setProgress (juce::jmin (1.0, (double) position / half));
                                      });
-            out.setWriteFailureCallback ([] { fail (ErrorCopy); });
+            out.setWriteFailureCallback ([] { DataSetFailure::raise (ErrorCopy); });
 
             if (zip.writeToStream (out, 9).failed())
-                fail (ErrorCopy);
+                DataSetFailure::raise (ErrorCopy);
 
             out.flush();
 
             if (out.getStatus().failed())
-                fail (ErrorCopy);
+                DataSetFailure::raise (ErrorCopy);
         }
 
-        checkCancelled (progress);
+        progress.throwIfCancelled();
         progress.setProgress (1.0);
 
         // rename() replaces the old package in one step: there is never a
         // moment without a complete package under its name.
         if (std::rename (workFile.getFullPathName().toRawUTF8(), package.getFullPathName().toRawUTF8()) != 0)
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
     }
     catch (const DataSetFailure& failure)
     {
@@ -215,7 +205,7 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         const auto numEntries = zip.getNumEntries();
 
         if (! checksums.isValid() || checksums.size() != numEntries)
-            fail (ErrorInvalidFormat);
+            DataSetFailure::raise (ErrorInvalidFormat);
         bool sawModel = false, sawCollection = false;
         juce::int64 totalSize = 0;
 
@@ -224,7 +214,7 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
             const auto* entry = zip.getEntry (i);
 
             if (entry == nullptr || ! checksums.getChecksum (i, entry->filename))
-                fail (ErrorInvalidFormat);
+                DataSetFailure::raise (ErrorInvalidFormat);
 
             const auto target = projectFolder.getChildFile (entry->filename.replaceCharacter ('\\', '/'));
             sawModel = sawModel || target == modelJsonPath;
@@ -233,29 +223,29 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         }
 
         if (! (sawModel && sawCollection))
-            fail (ErrorInvalidFormat);
+            DataSetFailure::raise (ErrorInvalidFormat);
 
         // Refuse early rather than fill the disk and fail half-way.
         const auto freeSpace = projectFolder.getBytesFreeOnVolume();
 
         if (freeSpace > 0 && totalSize > freeSpace)
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
 
         if (! workFolder.createDirectory())
-            fail (ErrorCopy);
+            DataSetFailure::raise (ErrorCopy);
 
         for (int i = 0; i < numEntries; ++i)
         {
-            checkCancelled (progress);
+            progress.throwIfCancelled();
             progress.setProgress ((double) i / (double) numEntries);
 
             const auto checksum = checksums.getChecksum (i, zip.getEntry (i)->filename);
 
             if (ZipFileUncompressEntry (zip, i, workFolder, true, false, checksum).failed())
-                fail (ErrorCopy);
+                DataSetFailure::raise (ErrorCopy);
         }
 
-        checkCancelled (progress);
+        progress.throwIfCancelled();
         progress.setProgress (1.0);
 
         // From here the stored files change: keep the autosaves out until the
@@ -280,14 +270,14 @@ void PdkDataSetImpl::replaceStoredFolders (const juce::File& workFolder, const j
     const auto newCollection = workFolder.getChildFile (bankCollectionFolderName);
 
     if (! newModel.isDirectory() || ! newCollection.isDirectory())
-        fail (ErrorCopy);
+        DataSetFailure::raise (ErrorCopy);
 
     // The previous folders are kept aside until both new ones are in place,
     // and put back if any move fails.
     const auto previous = projectFolder.getNonexistentChildFile ("tmp", {}, true);
 
     if (! previous.createDirectory())
-        fail (ErrorCopy);
+        DataSetFailure::raise (ErrorCopy);
 
     struct Move
     {
@@ -308,7 +298,7 @@ void PdkDataSetImpl::replaceStoredFolders (const juce::File& workFolder, const j
             it->to.moveFileTo (it->from);
 
         previous.deleteRecursively();
-        fail (ErrorCopy);
+        DataSetFailure::raise (ErrorCopy);
     };
 
     const auto modelFolder = projectFolder.getChildFile (modelFolderName);

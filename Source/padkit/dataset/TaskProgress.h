@@ -1,5 +1,7 @@
 #pragma once
 
+#include "padkit/dataset/DataSetErrors.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace padkit::dataset
@@ -13,6 +15,13 @@ public:
 
     virtual bool shouldCancel() = 0;
     virtual void setProgress (double proportion) = 0;
+
+    /** Ends the running operation with the cancelled text when asked to stop. */
+    void throwIfCancelled()
+    {
+        if (shouldCancel())
+            DataSetFailure::raise (ErrorCancelled);
+    }
 };
 
 /** Reports to a progress window; with no window nothing is reported and
