@@ -12,8 +12,8 @@ namespace
 {
 juce::File compressedFixture (const char* name)
 {
-    // The committed test fixtures, found from this source file in the tree.
-    return juce::File (__FILE__).getParentDirectory().getParentDirectory().getChildFile ("../Tests/fixtures/compressed").getChildFile (name);
+    // The committed test fixtures; the build passes their absolute path.
+    return juce::File (ZENTO_FIXTURES_DIR).getChildFile ("compressed").getChildFile (name);
 }
 
 /** Decodes the whole file in blocks of 4096 frames per iteration; the
