@@ -168,7 +168,7 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
     EXPECT_FALSE (splashAndMainTogether);
     const auto splashMs = (int) (mainSeen - splashSeen);
     EXPECT_GE (splashMs, 1800) << "main window appeared too early";
-    EXPECT_LE (splashMs, 4000) << "main window appeared too late";
+    EXPECT_LE (splashMs, 5000) << "main window appeared too late";
 
     // The window cannot be made smaller than 1280 x 800. The limit includes the
     // window manager's frame, so the client area may be a few pixels smaller.

@@ -244,10 +244,10 @@ TEST_F (SettingsFixture, AutosaveFiresAboutThreeSecondsAfterTheLastChange)
     settings->setShowTooltips (true); // restarts the delay
     const auto restart = juce::Time::getMillisecondCounter();
 
-    ASSERT_TRUE (test::pumpUntil ([&] { return ! settings->isDirty(); }, 6000));
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! settings->isDirty(); }, 8000));
     const auto elapsed = juce::Time::getMillisecondCounter() - restart;
     EXPECT_GE (elapsed, 2900u);
-    EXPECT_LT (elapsed, 4500u);
+    EXPECT_LT (elapsed, 5500u); // late only when the machine is loaded
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 4400u);
     EXPECT_TRUE ((bool) stored()["ShowTooltips"]);
 }

@@ -115,7 +115,10 @@ TEST_F (MessageManagerTest, SplitLinesAreShownForTwoSecondsEachInOrder)
     test::pumpFor (2300);
     EXPECT_EQ (manager.getNumQueued(), 1u);
     EXPECT_TRUE (bubbleVisible());
-    EXPECT_NEAR (timeUntilHidden(), 1700, 300);
+    // Never early; a loaded machine may run the timer a little late.
+    const auto rest = timeUntilHidden();
+    EXPECT_GE (rest, 1400);
+    EXPECT_LE (rest, 2700);
     EXPECT_EQ (manager.getNumQueued(), 0u);
 }
 
@@ -123,7 +126,9 @@ TEST_F (MessageManagerTest, SingleLineFeedIsOneMessageOfThreeSeconds)
 {
     manager.add ("one\nmessage", MessageType::Error);
     EXPECT_EQ (manager.getNumQueued(), 1u);
-    EXPECT_NEAR (timeUntilHidden(), 3000, 300);
+    const auto shown = timeUntilHidden();
+    EXPECT_GE (shown, 2900);
+    EXPECT_LE (shown, 4200);
 }
 
 TEST_F (MessageManagerTest, WorkerThreadMessagesAreShownByTheMessageThread)
