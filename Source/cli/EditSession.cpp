@@ -38,6 +38,16 @@ EditSession::EditSession (bool readOnly)
 
     resolver.onLanguageChanged();
     service = std::make_unique<ConsoleService> (resolver);
+
+    // Without the lock another program may be writing the data set: a reader
+    // must never save over it (a missing model.json would otherwise be
+    // written, and WAV files it does not know of cleaned away).
+    if (readOnly)
+    {
+        readOnlyGate.close();
+        service->getDataSet().getModel()->setSaveGate (&readOnlyGate);
+        service->getDataSet().getBankCollection()->setSaveGate (&readOnlyGate);
+    }
     browseVM = std::make_unique<padkit::browse::BrowseViewModel> (*service);
     bankVM = std::make_unique<padkit::bank::BankViewModel> (*service);
     slotVM = std::make_unique<padkit::slot::SlotViewModel> (*service);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ProjectLock.h"
+#include "padkit/dataset/SaveGate.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/MessageResolver.h"
@@ -39,6 +40,7 @@ private:
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     std::unique_ptr<common::ProjectLock> lock;
+    padkit::dataset::SaveGate readOnlyGate; // closed in a read-only session; outlives the records
     padkit::service::MessageResolver resolver;
     std::unique_ptr<padkit::service::PadkitService> service;
     std::unique_ptr<padkit::browse::BrowseViewModel> browseVM;

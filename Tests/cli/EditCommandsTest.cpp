@@ -118,3 +118,16 @@ TEST_F (EditCommands, CollectionAndBankCommands)
     EXPECT_EQ (refused.status, 1);
     EXPECT_TRUE (refused.err.contains ("There is a BANK that exceeds 16 seconds.")) << refused.err;
 }
+
+TEST_F (EditCommands, ShowNeverWritesTheDataSet)
+{
+    // A data folder whose model.json is missing, as just after the application's
+    // first start, with a sample another program has just written.
+    const auto samples = data.getChildFile ("model/samples");
+    ASSERT_TRUE (samples.createDirectory().wasOk());
+    ASSERT_TRUE (wav ("Fresh.wav", 0.1).copyFileTo (samples.getChildFile ("Fresh.wav")));
+
+    EXPECT_EQ (run ({ "show" }).status, 0);
+    EXPECT_FALSE (data.getChildFile ("model/model.json").existsAsFile());
+    EXPECT_TRUE (samples.getChildFile ("Fresh.wav").existsAsFile());
+}
