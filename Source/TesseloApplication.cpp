@@ -7,9 +7,9 @@
 
 namespace
 {
-    constexpr int minimumWidth = 1280;
-    constexpr int minimumHeight = 800;
-    constexpr int noLimit = 0x3fffffff;
+constexpr int minimumWidth = 1280;
+constexpr int minimumHeight = 800;
+constexpr int noLimit = 0x3fffffff;
 } // namespace
 
 const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
@@ -32,7 +32,8 @@ void TesseloApplication::initialise (const juce::String&)
                                                     + "\n\n" + projectLock->getErrorMessage(),
                                                 {},
                                                 nullptr,
-                                                juce::ModalCallbackFunction::create ([] (int) { quit(); }));
+                                                juce::ModalCallbackFunction::create ([] (int)
+                                                                                     { quit(); }));
         return;
     }
 

@@ -35,7 +35,7 @@ private:
     void componentBeingDeleted (juce::Component& component) override;
 
     std::unique_ptr<common::ProjectLock> projectLock; // one writer of the data set at a time
-    juce::SplashScreen* splashScreen = nullptr;     // deletes itself; we are told through the listener
+    juce::SplashScreen* splashScreen = nullptr;       // deletes itself; we are told through the listener
     std::unique_ptr<MainWindow> mainWindow;
     bool crashReporterStarted = false;
 };

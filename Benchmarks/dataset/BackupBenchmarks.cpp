@@ -14,7 +14,8 @@ using namespace padkit::dataset;
 /** The full device set, with a saved collection and a backup package of it. */
 struct FullDataSet : bench::FullDeviceSet
 {
-    FullDataSet() : FullDeviceSet ("zento8-backup-bench")
+    FullDataSet()
+        : FullDeviceSet ("zento8-backup-bench")
     {
         dataSet->getBankCollection()->saveIfNeeded();
         dataSet->saveToProjectPackage (package, nullptr);

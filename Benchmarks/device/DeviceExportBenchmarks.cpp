@@ -15,7 +15,8 @@ using bench::FullDeviceSet;
 /** The full device set with half of the slots trimmed by 10 ms at each end. */
 struct DeviceSet : FullDeviceSet
 {
-    DeviceSet() : FullDeviceSet ("zento8-device-bench")
+    DeviceSet()
+        : FullDeviceSet ("zento8-device-bench")
     {
         for (auto* bank : dataSet->getModel()->getBankList())
             for (int s = 1; s < 4; s += 2)

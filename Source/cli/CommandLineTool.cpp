@@ -12,8 +12,7 @@ std::map<juce::String, CommandLineTool::Command>& CommandLineTool::registry()
     return commands;
 }
 
-CommandRegistrar::CommandRegistrar (const juce::String& name, const juce::String& usage,
-                                    const juce::String& description, CommandLineTool::Handler handler)
+CommandRegistrar::CommandRegistrar (const juce::String& name, const juce::String& usage, const juce::String& description, CommandLineTool::Handler handler)
 {
     CommandLineTool::registry()[name] = { usage, description, std::move (handler) };
 }

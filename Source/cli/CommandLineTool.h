@@ -33,7 +33,6 @@ private:
 /** Adds a command to the tool when its file's static objects are constructed. */
 struct CommandRegistrar
 {
-    CommandRegistrar (const juce::String& name, const juce::String& usage,
-                      const juce::String& description, CommandLineTool::Handler handler);
+    CommandRegistrar (const juce::String& name, const juce::String& usage, const juce::String& description, CommandLineTool::Handler handler);
 };
 } // namespace cli

@@ -8,14 +8,16 @@
 namespace cli
 {
 ConsoleProgress::ConsoleProgress (juce::String labelToShow)
-    : label (std::move (labelToShow)), isTerminal (::isatty (STDOUT_FILENO) != 0)
+    : label (std::move (labelToShow))
+    , isTerminal (::isatty (STDOUT_FILENO) != 0)
 {
 }
 
 ConsoleProgress::~ConsoleProgress()
 {
     if (isTerminal && lastPercent >= 0)
-        std::cout << "\n" << std::flush;
+        std::cout << "\n"
+                  << std::flush;
 }
 
 bool ConsoleProgress::shouldCancel()

@@ -95,10 +95,10 @@ namespace
         return 0;
     }
 
-    const CommandRegistrar backupCommand ("backup", "backup ZIP", "save the whole data set into a backup package",
-                                          [] (const juce::StringArray& args) { return runDataSetCommand (args, false); });
+    const CommandRegistrar backupCommand ("backup", "backup ZIP", "save the whole data set into a backup package", [] (const juce::StringArray& args)
+                                          { return runDataSetCommand (args, false); });
 
-    const CommandRegistrar restoreCommand ("restore", "restore ZIP", "replace the whole data set by a backup package",
-                                           [] (const juce::StringArray& args) { return runDataSetCommand (args, true); });
+    const CommandRegistrar restoreCommand ("restore", "restore ZIP", "replace the whole data set by a backup package", [] (const juce::StringArray& args)
+                                           { return runDataSetCommand (args, true); });
 } // namespace
 } // namespace cli

@@ -129,13 +129,12 @@ namespace
         return 0;
     }
 
-    const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)",
-                                          runDrives);
+    const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)", runDrives);
 
-    const CommandRegistrar exportCommand ("export", "export DRIVE", "write the device set to the drive mounted at DRIVE",
-                                          [] (const juce::StringArray& args) { return runDeviceCommand (args, false); });
+    const CommandRegistrar exportCommand ("export", "export DRIVE", "write the device set to the drive mounted at DRIVE", [] (const juce::StringArray& args)
+                                          { return runDeviceCommand (args, false); });
 
-    const CommandRegistrar importCommand ("import", "import DRIVE", "replace the device set by the one on the drive mounted at DRIVE",
-                                          [] (const juce::StringArray& args) { return runDeviceCommand (args, true); });
+    const CommandRegistrar importCommand ("import", "import DRIVE", "replace the device set by the one on the drive mounted at DRIVE", [] (const juce::StringArray& args)
+                                          { return runDeviceCommand (args, true); });
 } // namespace
 } // namespace cli

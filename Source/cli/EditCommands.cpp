@@ -134,22 +134,18 @@ namespace
         return 0;
     }
 
-    const CommandRegistrar showCommand ("show", "show", "list the device set's banks and slots and the bank collection",
-                                        [] (const juce::StringArray& args)
+    const CommandRegistrar showCommand ("show", "show", "list the device set's banks and slots and the bank collection", [] (const juce::StringArray& args)
                                         {
                                             if (! args.isEmpty())
                                             {
                                                 std::cerr << "usage: zento8 [--data-dir DIR] show\n";
                                                 return 2;
                                             }
-                                            return show();
-                                        });
+                                            return show(); });
 
-    const CommandRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (BANK 1-15, SLOT A-D)",
-                                          [] (const juce::StringArray& args)
-                                          {
-                                              return runEdit (args, 3, 3, "assign BANK SLOT FILE", [] (EditSession& session, const juce::StringArray& a)
-                                              {
+    const CommandRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (BANK 1-15, SLOT A-D)", [] (const juce::StringArray& args)
+                                          { return runEdit (args, 3, 3, "assign BANK SLOT FILE", [] (EditSession& session, const juce::StringArray& a)
+                                                            {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                   const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (a[2]);
 
@@ -173,35 +169,23 @@ namespace
 
                                                   const auto* s = session.getService().getTargetSlot (slot);
                                                   std::cout << "assigned " << s->getSlotName().quoted() << " (" << formatSeconds (s->getTimeLengthSec()) << ")\n";
-                                                  return 0;
-                                              });
-                                          });
+                                                  return 0; }); });
 
-    const CommandRegistrar deleteCommand ("delete", "delete BANK SLOT", "empty a slot and delete its sample",
-                                          [] (const juce::StringArray& args)
-                                          {
-                                              return runEdit (args, 2, 2, "delete BANK SLOT", [] (EditSession& session, const juce::StringArray& a)
-                                              {
+    const CommandRegistrar deleteCommand ("delete", "delete BANK SLOT", "empty a slot and delete its sample", [] (const juce::StringArray& args)
+                                          { return runEdit (args, 2, 2, "delete BANK SLOT", [] (EditSession& session, const juce::StringArray& a)
+                                                            {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
-                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().deleteSlot (slot));
-                                              });
-                                          });
+                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().deleteSlot (slot)); }); });
 
-    const CommandRegistrar renameCommand ("rename", "rename BANK SLOT NAME", "rename a slot (50 characters at most)",
-                                          [] (const juce::StringArray& args)
-                                          {
-                                              return runEdit (args, 3, 3, "rename BANK SLOT NAME", [] (EditSession& session, const juce::StringArray& a)
-                                              {
+    const CommandRegistrar renameCommand ("rename", "rename BANK SLOT NAME", "rename a slot (50 characters at most)", [] (const juce::StringArray& args)
+                                          { return runEdit (args, 3, 3, "rename BANK SLOT NAME", [] (EditSession& session, const juce::StringArray& a)
+                                                            {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
-                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().changeSlotName (slot, a[2]));
-                                              });
-                                          });
+                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().changeSlotName (slot, a[2])); }); });
 
-    const CommandRegistrar trimCommand ("trim", "trim BANK SLOT START END", "set a slot's played range in seconds",
-                                        [] (const juce::StringArray& args)
-                                        {
-                                            return runEdit (args, 4, 4, "trim BANK SLOT START END", [] (EditSession& session, const juce::StringArray& a)
-                                            {
+    const CommandRegistrar trimCommand ("trim", "trim BANK SLOT START END", "set a slot's played range in seconds", [] (const juce::StringArray& args)
+                                        { return runEdit (args, 4, 4, "trim BANK SLOT START END", [] (EditSession& session, const juce::StringArray& a)
+                                                          {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                 double start = 0, end = 0;
 
@@ -221,15 +205,11 @@ namespace
                                                 const auto rate = s->getAudioFileProps().sampleRate;
                                                 std::cout << "range " << formatSeconds ((double) s->getSampleRange().getStart() / rate)
                                                           << " to " << formatSeconds ((double) s->getSampleRange().getEnd() / rate) << "\n";
-                                                return 0;
-                                            });
-                                        });
+                                                return 0; }); });
 
-    const CommandRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (-18 to +9 dB)",
-                                        [] (const juce::StringArray& args)
-                                        {
-                                            return runEdit (args, 3, 3, "gain BANK SLOT DB", [] (EditSession& session, const juce::StringArray& a)
-                                            {
+    const CommandRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (-18 to +9 dB)", [] (const juce::StringArray& args)
+                                        { return runEdit (args, 3, 3, "gain BANK SLOT DB", [] (EditSession& session, const juce::StringArray& a)
+                                                          {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                 double gain = 0;
 
@@ -240,15 +220,11 @@ namespace
                                                     return 1;
 
                                                 std::cout << "gain " << juce::String (session.getService().getTargetSlot (slot)->getGainDb(), 1) << " dB\n";
-                                                return 0;
-                                            });
-                                        });
+                                                return 0; }); });
 
-    const CommandRegistrar loopCommand ("loop", "loop BANK SLOT on|off", "switch loop playback (slots C and D only)",
-                                        [] (const juce::StringArray& args)
-                                        {
-                                            return runEdit (args, 3, 3, "loop BANK SLOT on|off", [] (EditSession& session, const juce::StringArray& a)
-                                            {
+    const CommandRegistrar loopCommand ("loop", "loop BANK SLOT on|off", "switch loop playback (slots C and D only)", [] (const juce::StringArray& args)
+                                        { return runEdit (args, 3, 3, "loop BANK SLOT on|off", [] (EditSession& session, const juce::StringArray& a)
+                                                          {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                 const auto mode = a[2].toLowerCase();
 
@@ -270,15 +246,11 @@ namespace
                                                     return 1;
                                                 }
 
-                                                return 0;
-                                            });
-                                        });
+                                                return 0; }); });
 
-    const CommandRegistrar bpmCommand ("bpm", "bpm BANK SLOT BPM", "set a slot's tempo (40.00 to 999.99)",
-                                       [] (const juce::StringArray& args)
-                                       {
-                                           return runEdit (args, 3, 3, "bpm BANK SLOT BPM", [] (EditSession& session, const juce::StringArray& a)
-                                           {
+    const CommandRegistrar bpmCommand ("bpm", "bpm BANK SLOT BPM", "set a slot's tempo (40.00 to 999.99)", [] (const juce::StringArray& args)
+                                       { return runEdit (args, 3, 3, "bpm BANK SLOT BPM", [] (EditSession& session, const juce::StringArray& a)
+                                                         {
                                                const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                double bpm = 0;
 
@@ -290,35 +262,23 @@ namespace
                                                    return 1;
 
                                                std::cout << "BPM " << juce::String (session.getService().getTargetSlot (slot)->getBpmX100() / 100.0, 2) << "\n";
-                                               return 0;
-                                           });
-                                       });
+                                               return 0; }); });
 
-    const CommandRegistrar favoriteCommand ("favorite", "favorite BANK", "mark the favourite bank",
-                                            [] (const juce::StringArray& args)
-                                            {
-                                                return runEdit (args, 1, 1, "favorite BANK", [] (EditSession& session, const juce::StringArray& a)
-                                                {
+    const CommandRegistrar favoriteCommand ("favorite", "favorite BANK", "mark the favourite bank", [] (const juce::StringArray& args)
+                                            { return runEdit (args, 1, 1, "favorite BANK", [] (EditSession& session, const juce::StringArray& a)
+                                                              {
                                                     const auto bank = parseBank (a[0]);
-                                                    return bank < 0 ? 2 : result (session.getService().setFavoriteBank (bank));
-                                                });
-                                            });
+                                                    return bank < 0 ? 2 : result (session.getService().setFavoriteBank (bank)); }); });
 
-    const CommandRegistrar saveBankCommand ("save-bank", "save-bank BANK [NAME]", "save a bank of the device set into the collection",
-                                            [] (const juce::StringArray& args)
-                                            {
-                                                return runEdit (args, 1, 2, "save-bank BANK [NAME]", [] (EditSession& session, const juce::StringArray& a)
-                                                {
+    const CommandRegistrar saveBankCommand ("save-bank", "save-bank BANK [NAME]", "save a bank of the device set into the collection", [] (const juce::StringArray& args)
+                                            { return runEdit (args, 1, 2, "save-bank BANK [NAME]", [] (EditSession& session, const juce::StringArray& a)
+                                                              {
                                                     const auto bank = parseBank (a[0]);
-                                                    return bank < 0 ? 2 : result (session.getService().addToCollection (bank, -1, a[1]));
-                                                });
-                                            });
+                                                    return bank < 0 ? 2 : result (session.getService().addToCollection (bank, -1, a[1])); }); });
 
-    const CommandRegistrar loadBankCommand ("load-bank", "load-bank INDEX BANK", "copy collection entry INDEX (1-based) into a bank",
-                                            [] (const juce::StringArray& args)
-                                            {
-                                                return runEdit (args, 2, 2, "load-bank INDEX BANK", [] (EditSession& session, const juce::StringArray& a)
-                                                {
+    const CommandRegistrar loadBankCommand ("load-bank", "load-bank INDEX BANK", "copy collection entry INDEX (1-based) into a bank", [] (const juce::StringArray& args)
+                                            { return runEdit (args, 2, 2, "load-bank INDEX BANK", [] (EditSession& session, const juce::StringArray& a)
+                                                              {
                                                     const auto index = a[0].getIntValue() - 1;
                                                     const auto bank = parseBank (a[1]);
 
@@ -331,18 +291,12 @@ namespace
                                                         return 2;
                                                     }
 
-                                                    return result (session.getService().assignBank (index, bank, {}));
-                                                });
-                                            });
+                                                    return result (session.getService().assignBank (index, bank, {})); }); });
 
-    const CommandRegistrar swapBanksCommand ("swap-banks", "swap-banks A B", "exchange two banks of the device set",
-                                             [] (const juce::StringArray& args)
-                                             {
-                                                 return runEdit (args, 2, 2, "swap-banks A B", [] (EditSession& session, const juce::StringArray& a)
-                                                 {
+    const CommandRegistrar swapBanksCommand ("swap-banks", "swap-banks A B", "exchange two banks of the device set", [] (const juce::StringArray& args)
+                                             { return runEdit (args, 2, 2, "swap-banks A B", [] (EditSession& session, const juce::StringArray& a)
+                                                               {
                                                      const auto from = parseBank (a[0]), to = parseBank (a[1]);
-                                                     return from < 0 || to < 0 ? 2 : result (session.getService().swapBank (from, to));
-                                                 });
-                                             });
+                                                     return from < 0 || to < 0 ? 2 : result (session.getService().swapBank (from, to)); }); });
 } // namespace
 } // namespace cli

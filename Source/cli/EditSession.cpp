@@ -9,7 +9,10 @@ namespace cli
 class EditSession::ConsoleService : public padkit::service::PadkitService
 {
 public:
-    explicit ConsoleService (const padkit::service::MessageResolver& r) : resolver (r) {}
+    explicit ConsoleService (const padkit::service::MessageResolver& r)
+        : resolver (r)
+    {
+    }
 
     void sendErrorMessage (padkit::service::ErrorCode code, padkit::ui::MessageType type) override
     {

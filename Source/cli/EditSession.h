@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/ProjectLock.h"
-#include "padkit/dataset/SaveGate.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
+#include "padkit/dataset/SaveGate.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/PadkitService.h"
 #include "padkit/slot/SlotPadViewModel.h"

@@ -165,18 +165,12 @@ namespace
         return 0;
     }
 
-    const CommandRegistrar infoCommand ("info", "info FILE...",
-                                        "describe audio files: reader, rate, channels, bits, length",
-                                        runInfo);
+    const CommandRegistrar infoCommand ("info", "info FILE...", "describe audio files: reader, rate, channels, bits, length", runInfo);
 
-    const CommandRegistrar convertCommand ("convert", "convert FILE OUT.wav",
-                                           "convert to the slot WAV (stereo, 96000 Hz, 24 bits)",
-                                           [] (const juce::StringArray& args)
+    const CommandRegistrar convertCommand ("convert", "convert FILE OUT.wav", "convert to the slot WAV (stereo, 96000 Hz, 24 bits)", [] (const juce::StringArray& args)
                                            { return runConversion (args, "zento8 convert FILE OUT.wav", 96000.0, 24); });
 
-    const CommandRegistrar decodeCommand ("decode", "decode FILE OUT.wav",
-                                          "write the decoded frames at the file's own rate as stereo 32-bit float WAV",
-                                          [] (const juce::StringArray& args)
+    const CommandRegistrar decodeCommand ("decode", "decode FILE OUT.wav", "write the decoded frames at the file's own rate as stereo 32-bit float WAV", [] (const juce::StringArray& args)
                                           { return runConversion (args, "zento8 decode FILE OUT.wav", 0.0, 32); });
 } // namespace
 } // namespace cli

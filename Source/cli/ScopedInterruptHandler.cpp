@@ -6,7 +6,7 @@ namespace cli
 {
 namespace
 {
-    std::atomic<bool> interrupted { false };
+    std::atomic<bool> interrupted{ false };
 
     extern "C" void onInterrupt (int)
     {
@@ -18,7 +18,9 @@ ScopedInterruptHandler::ScopedInterruptHandler()
 {
     interrupted = false;
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onInterrupt;
     sigemptyset (&action.sa_mask);
     sigaction (SIGINT, &action, &previousInt);

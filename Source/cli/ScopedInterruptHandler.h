@@ -16,7 +16,9 @@ public:
     static bool wasInterrupted() noexcept;
 
 private:
-    struct sigaction previousInt {}, previousTerm {};
+    struct sigaction previousInt
+    {
+    }, previousTerm{};
 
     ScopedInterruptHandler (const ScopedInterruptHandler&) = delete;
     ScopedInterruptHandler& operator= (const ScopedInterruptHandler&) = delete;

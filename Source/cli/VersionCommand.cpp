@@ -7,13 +7,11 @@ namespace cli
 {
 namespace
 {
-    const CommandRegistrar versionCommand ("version", "version", "print the version and the data folder",
-                                           [] (const juce::StringArray&)
+    const CommandRegistrar versionCommand ("version", "version", "print the version and the data folder", [] (const juce::StringArray&)
                                            {
                                                std::cout << common::AppConstants::getAppName() << " "
                                                          << common::AppConstants::getAppVersion() << "\n"
                                                          << "data: " << common::AppConstants::getProjectDir().getFullPathName() << "\n";
-                                               return 0;
-                                           });
+                                               return 0; });
 } // namespace
 } // namespace cli

@@ -30,7 +30,7 @@ namespace
         static std::once_flag once;
 
         std::call_once (once, []
-        {
+                        {
             v.osName = AppConstantsNativeHelper::getNativeOsName();
             v.osVersion = AppConstantsNativeHelper::getNativeOsVersion();
             v.appName = AppConstantsNativeHelper::getNativeAppName();
@@ -51,8 +51,7 @@ namespace
             v.setProjectDir (v.bundleId.isEmpty() ? dataDir : dataDir.getChildFile (v.bundleId));
 
             v.tempDir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("{2BFB3AFA-11CF-4773-8935-D8690A3A6DC3}");
-        });
+                            .getChildFile ("{2BFB3AFA-11CF-4773-8935-D8690A3A6DC3}"); });
 
         return v;
     }

@@ -19,16 +19,17 @@ namespace
     const juce::Array<AppSettings::LangEntry>& languageTable()
     {
         using E = AppSettings::LangEntry;
-        static const juce::Array<AppSettings::LangEntry> table {
-            E { "en", "en.txt", "English" },
-            E { "fr", "fr.txt", juce::CharPointer_UTF8 ("Fran\xc3\xa7" "ais") },
-            E { "de", "de.txt", "Deutsch" },
-            E { "es", "es.txt", juce::CharPointer_UTF8 ("Espa\xc3\xb1ol") },
-            E { "it", "it.txt", "Italiano" },
-            E { "nl", "nl.txt", "Nederlands" },
-            E { "pt", "pt.txt", juce::CharPointer_UTF8 ("Portugu\xc3\xaas") },
-            E { "zh-CN", "zh-CN.txt", juce::CharPointer_UTF8 ("\xe7\xae\x80\xe4\xbd\x93\xe4\xb8\xad\xe6\x96\x87") },
-            E { "ja", "ja.txt", juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e") },
+        static const juce::Array<AppSettings::LangEntry> table{
+            E{ "en", "en.txt", "English" },
+            E{ "fr", "fr.txt", juce::CharPointer_UTF8 ("Fran\xc3\xa7"
+                                                       "ais") },
+            E{ "de", "de.txt", "Deutsch" },
+            E{ "es", "es.txt", juce::CharPointer_UTF8 ("Espa\xc3\xb1ol") },
+            E{ "it", "it.txt", "Italiano" },
+            E{ "nl", "nl.txt", "Nederlands" },
+            E{ "pt", "pt.txt", juce::CharPointer_UTF8 ("Portugu\xc3\xaas") },
+            E{ "zh-CN", "zh-CN.txt", juce::CharPointer_UTF8 ("\xe7\xae\x80\xe4\xbd\x93\xe4\xb8\xad\xe6\x96\x87") },
+            E{ "ja", "ja.txt", juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e") },
         };
         return table;
     }
@@ -39,7 +40,9 @@ class AppSettings::Impl : private juce::Timer
 {
 public:
     Impl (AppSettings& ownerIn, const juce::File& settingsFileIn, const juce::File& translationsDirIn)
-        : owner (ownerIn), translationsDir (translationsDirIn), settingsFile (settingsFileIn)
+        : owner (ownerIn)
+        , translationsDir (translationsDirIn)
+        , settingsFile (settingsFileIn)
     {
     }
 
@@ -73,10 +76,9 @@ public:
         // re-enters its caller; the weak reference guards against deletion.
         juce::WeakReference<Impl> weakThis (this);
         juce::MessageManager::callAsync ([weakThis, key]
-        {
+                                         {
             if (auto* self = weakThis.get())
-                self->listeners.call ([self, &key] (Listener& l) { l.onPropertyDidChange (&self->owner, key); });
-        });
+                self->listeners.call ([self, &key] (Listener& l) { l.onPropertyDidChange (&self->owner, key); }); });
     }
 
     void markDirty()
@@ -107,7 +109,7 @@ public:
     juce::ListenerList<Listener> listeners;
     const juce::File translationsDir;
     const juce::File settingsFile;
-    juce::DynamicObject::Ptr properties { new juce::DynamicObject() };
+    juce::DynamicObject::Ptr properties{ new juce::DynamicObject() };
     bool dirty = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Impl)

@@ -67,7 +67,7 @@ namespace
     void check (bool condition, const char* message)
     {
         if (! condition)
-            throw TrimError { message };
+            throw TrimError{ message };
     }
 } // namespace
 
@@ -101,8 +101,7 @@ std::unique_ptr<AudioFileTools::OpaqueReader> AudioFileTools::tryToOpenFile (con
 }
 
 //==============================================================================
-juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::File& destination, double targetRate,
-                                              int bits, OutputProfile* profile)
+juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::File& destination, double targetRate, int bits, OutputProfile* profile)
 {
     auto* reader = opaque != nullptr ? opaque->get() : nullptr;
 
@@ -124,8 +123,7 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
     stream->truncate();
 
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), targetRate, 2, bits,
-                                                                          juce::StringPairArray (false), 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), targetRate, 2, bits, juce::StringPairArray (false), 0));
 
     if (writer == nullptr)
     {
@@ -147,8 +145,7 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
 
     if (std::abs ((float) ratio - 1.0f) > std::numeric_limits<float>::epsilon())
     {
-        resampler = std::make_unique<AudioFileToolsImpl::ReadAheadResamplingAudioSource> (readerSource, 2, ratio,
-                                                                                          handOverFrames, queuedHandOvers);
+        resampler = std::make_unique<AudioFileToolsImpl::ReadAheadResamplingAudioSource> (readerSource, 2, ratio, handOverFrames, queuedHandOvers);
         source = resampler.get();
     }
 
@@ -202,8 +199,7 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
 }
 
 //==============================================================================
-juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, const juce::Range<long long>& range,
-                                               const juce::File& destination)
+juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, const juce::Range<long long>& range, const juce::File& destination)
 {
     using riff::ChunkInfo;
 

@@ -43,8 +43,8 @@ public:
         double sampleRate = 0.0;
         int channels = 0;
         int bitsPerSample = 0;
-        int bitRate = 0; // bits per second; 0 for a variable-bit-rate source
-        juce::int64 length = 0; // sample frames
+        int bitRate = 0;         // bits per second; 0 for a variable-bit-rate source
+        juce::int64 length = 0;  // sample frames
         juce::String readerType; // informational: the class that opened the file
     };
 
@@ -65,15 +65,13 @@ public:
         the target rate and bit depth, resampling when the rates differ.
         Failures: "invalid parameters", "invalid samplerate", "length is zero",
         "creating writer", "write error". */
-    static juce::Result convertTo2chWav (OpaqueReader* reader, const juce::File& destination, double targetSampleRate,
-                                         int bitsPerSample, OutputProfile* profile);
+    static juce::Result convertTo2chWav (OpaqueReader* reader, const juce::File& destination, double targetSampleRate, int bitsPerSample, OutputProfile* profile);
 
     /** Copies the frames of the range (end exclusive) of a PCM or float WAV
         into a new WAV with the source's "fmt " chunk and nothing else. The
         destination is deleted on any failure. Failures: "parameter", "read",
         "format", "unsupported", "write". */
-    static juce::Result createTrimmedWav (const juce::File& source, const juce::Range<long long>& range,
-                                          const juce::File& destination);
+    static juce::Result createTrimmedWav (const juce::File& source, const juce::Range<long long>& range, const juce::File& destination);
 
     /** A new seekable source over the file, owned by the caller, or null when
         no reader accepts the file. */

@@ -13,7 +13,10 @@ namespace
     /** Closes a descriptor when it goes. */
     struct ScopedFd
     {
-        explicit ScopedFd (int f) noexcept : fd (f) {}
+        explicit ScopedFd (int f) noexcept
+            : fd (f)
+        {
+        }
         ~ScopedFd()
         {
             if (fd >= 0)
@@ -84,7 +87,9 @@ namespace
     bool copyOpened (const juce::File& source, const juce::File& target, bool& opened)
     {
         const ScopedFd in (::open (source.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC));
-        struct stat info {};
+        struct stat info
+        {
+        };
 
         if (in.fd < 0 || ::fstat (in.fd, &info) != 0 || ! S_ISREG (info.st_mode))
             return false;

@@ -16,6 +16,7 @@ void LocaleNotifier::removeObserver (LocaleObserver* observer)
 void LocaleNotifier::onPropertyDidChange (AppSettings*, const juce::Identifier& key)
 {
     if (key == AppSettings::PidGuiLangId)
-        observers.call ([] (LocaleObserver& o) { o.onLanguageChanged(); });
+        observers.call ([] (LocaleObserver& o)
+                        { o.onLanguageChanged(); });
 }
 } // namespace common

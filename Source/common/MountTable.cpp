@@ -56,7 +56,8 @@ juce::String MountTable::unescape (const juce::String& field)
 
     for (size_t i = 0; i < raw.size(); ++i)
     {
-        const auto isOctal = [&] (size_t k) { return k < raw.size() && raw[k] >= '0' && raw[k] <= '7'; };
+        const auto isOctal = [&] (size_t k)
+        { return k < raw.size() && raw[k] >= '0' && raw[k] <= '7'; };
 
         if (raw[i] == '\\' && isOctal (i + 1) && isOctal (i + 2) && isOctal (i + 3))
         {

@@ -9,7 +9,8 @@
 namespace common
 {
 MountTableWatcher::MountTableWatcher (const juce::File& mountInfoFile, std::function<void (Change)> onChange)
-    : file (mountInfoFile), callback (std::move (onChange))
+    : file (mountInfoFile)
+    , callback (std::move (onChange))
 {
     fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
     snapshot = readSnapshot();
@@ -41,7 +42,7 @@ void MountTableWatcher::timerCallback()
 
     if (fd >= 0)
     {
-        pollfd pfd { fd, POLLPRI, 0 };
+        pollfd pfd{ fd, POLLPRI, 0 };
         flagged = ::poll (&pfd, 1, 0) > 0 && (pfd.revents & (POLLPRI | POLLERR)) != 0;
     }
 

@@ -51,8 +51,8 @@ ProjectLock::ProjectLock (const juce::File& projectFolder)
         ::close (handle);
 
         errorMessage = "The data folder " + projectFolder.getFullPathName() + " is in use by "
-                     + (holder.isNotEmpty() ? holder : juce::String ("another program"))
-                     + ". Close it and try again.";
+                       + (holder.isNotEmpty() ? holder : juce::String ("another program"))
+                       + ". Close it and try again.";
         return;
     }
 

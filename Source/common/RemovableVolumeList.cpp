@@ -9,9 +9,9 @@ class RemovableVolumeList::Impl : private juce::Timer
 {
 public:
     Impl (RemovableVolumeList& o, const SystemRoots& roots, bool watchMountTable)
-        : owner (o),
-          scanner (roots),
-          volumes (scanner.scan())
+        : owner (o)
+        , scanner (roots)
+        , volumes (scanner.scan())
     {
         if (watchMountTable)
             watcher = std::make_unique<MountTableWatcher> (scanner.getMountInfoFile(), [this] (MountTableWatcher::Change change)
@@ -19,8 +19,7 @@ public:
                                                                if (change.disappeared)
                                                                    diskDisappeared();
                                                                else
-                                                                   diskAppeared();
-                                                           });
+                                                                   diskAppeared(); });
     }
 
     ~Impl() override { stopTimer(); }
@@ -52,7 +51,7 @@ private:
 };
 
 RemovableVolumeList::RemovableVolumeList()
-    : RemovableVolumeList (SystemRoots {})
+    : RemovableVolumeList (SystemRoots{})
 {
 }
 

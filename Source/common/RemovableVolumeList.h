@@ -31,9 +31,9 @@ public:
     /** Where the system trees are read from. */
     struct SystemRoots
     {
-        juce::File proc { "/proc" };
-        juce::File sys { "/sys" };
-        juce::File dev { "/dev" };
+        juce::File proc{ "/proc" };
+        juce::File sys{ "/sys" };
+        juce::File dev{ "/dev" };
     };
 
     /** Scans once, so the list is filled at once, and starts watching the

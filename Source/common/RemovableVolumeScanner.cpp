@@ -82,8 +82,8 @@ juce::Array<RemovableVolumeList::Volume> RemovableVolumeScanner::scan() const
         const auto wholeDisk = isPartition ? deviceFolder.getParentDirectory() : deviceFolder;
 
         const auto writable = ! entry.isReadOnly()
-                           && ! readFlag (deviceFolder.getChildFile ("ro"))
-                           && ! readFlag (wholeDisk.getChildFile ("ro"));
+                              && ! readFlag (deviceFolder.getChildFile ("ro"))
+                              && ! readFlag (wholeDisk.getChildFile ("ro"));
         const auto removable = readFlag (wholeDisk.getChildFile ("removable"));
         const auto internal = ! removable && ! isOnExternalBus (wholeDisk);
 
@@ -155,7 +155,8 @@ juce::String RemovableVolumeScanner::decodeLabel (const juce::String& linkName)
 
     for (size_t i = 0; i < raw.size(); ++i)
     {
-        const auto hexAt = [&] (size_t k) { return k < raw.size() ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) raw[k]) : -1; };
+        const auto hexAt = [&] (size_t k)
+        { return k < raw.size() ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) raw[k]) : -1; };
 
         if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'x' && hexAt (i + 2) >= 0 && hexAt (i + 3) >= 0)
         {

@@ -49,7 +49,7 @@ void SndxReaderAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInf
         if (reader != nullptr && position >= 0 && position <= std::numeric_limits<int>::max())
             reader->fileRead ((int) position, readBuffer.data(), n);
         else
-            std::fill (readBuffer.begin(), readBuffer.begin() + n, sndxfrm::Float2 {});
+            std::fill (readBuffer.begin(), readBuffer.begin() + n, sndxfrm::Float2{});
 
         nextReadPosition += n;
 

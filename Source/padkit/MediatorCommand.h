@@ -14,7 +14,8 @@ class MediatorCommand : public IPadkitCommand
 {
 public:
     explicit MediatorCommand (padkit::service::IPadkitDataMediator& mediatorIn, const Args&... args)
-        : mediator (mediatorIn), arguments (args...)
+        : mediator (mediatorIn)
+        , arguments (args...)
     {
     }
 
@@ -23,7 +24,9 @@ public:
     /** Executes the operation and returns its result. */
     bool run()
     {
-        return std::apply ([this] (const auto&... a) { return (mediator.*Operation) (a...); }, arguments);
+        return std::apply ([this] (const auto&... a)
+                           { return (mediator.*Operation) (a...); },
+                           arguments);
     }
 
 private:

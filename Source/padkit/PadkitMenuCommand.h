@@ -20,10 +20,9 @@ public:
     }
 
 protected:
-    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file,
-                       juce::ThreadWithProgressWindow* window, const char* failureTextIn)
-        : MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*> (mediatorIn, file, window),
-          failureText (failureTextIn)
+    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window, const char* failureTextIn)
+        : MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*> (mediatorIn, file, window)
+        , failureText (failureTextIn)
     {
     }
 

@@ -41,7 +41,7 @@ juce::Array<WindowInfo> visibleWindowsNamed (const juce::String& name)
         if (id.isEmpty())
             continue;
 
-        WindowInfo info { id };
+        WindowInfo info{ id };
         for (const auto& line : juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", id })))
         {
             if (line.startsWith ("WIDTH="))
@@ -184,7 +184,10 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
     }
 
     const auto settingsFile = home.get().getChildFile (".local/share/com.orvelle.zento8samplemanager/settings/settings.json");
-    ASSERT_TRUE (test::pumpUntil ([&] { return settingsFile.existsAsFile(); }, 10000)) << "settings.json was not written";
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return settingsFile.existsAsFile(); },
+                                  10000))
+        << "settings.json was not written";
     const auto written = juce::Time::getMillisecondCounter() - start;
     EXPECT_GE (written, 2500u) << "settings are written about 3 seconds after start";
 

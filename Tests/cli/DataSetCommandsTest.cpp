@@ -1,7 +1,7 @@
+#include "ToolRunner.h"
 #include "common/AppConstants.h"
 #include "common/ProjectLock.h"
 #include "padkit/dataset/PdkDataSet.h"
-#include "ToolRunner.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -131,7 +131,9 @@ TEST (DataSetCommands, InterruptCancelsABackupCleanly)
 
     const auto pid = startTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "backup", package.getFullPathName() });
     ASSERT_GT (pid, 0);
-    ASSERT_TRUE (test::pumpUntil ([&] { return out.getChildFile ("tmp").getSize() > 1000000; }, 60000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return out.getChildFile ("tmp").getSize() > 1000000; },
+                                  60000));
     kill (pid, SIGINT);
 
     const auto run = finishTool (pid, scratch.get());

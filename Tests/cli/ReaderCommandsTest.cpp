@@ -1,8 +1,7 @@
-#include "sndxfrm/AudioTestFiles.h"
 #include "ToolRunner.h"
+#include "sndxfrm/AudioTestFiles.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace test::audio;
 

@@ -20,7 +20,7 @@ struct ToolRun
     files of the folder and its standard input empty; returns the process id. */
 inline pid_t startTool (const juce::File& folder, const juce::StringArray& args)
 {
-    std::vector<std::string> strings { ZENTO_CLI_BINARY };
+    std::vector<std::string> strings{ ZENTO_CLI_BINARY };
 
     for (const auto& a : args)
         strings.push_back (a.toStdString());

@@ -10,7 +10,8 @@ namespace
 class ScopedEnv
 {
 public:
-    ScopedEnv (const char* nameIn, const char* value) : name (nameIn)
+    ScopedEnv (const char* nameIn, const char* value)
+        : name (nameIn)
     {
         if (const char* old = std::getenv (name))
             previous = juce::String (old), hadValue = true;
@@ -82,8 +83,17 @@ TEST (LanguageLookup, MatchesIdThenPrefixThenDefaultsToEnglish)
         const char* text;
         int index;
     } cases[] = {
-        { "en", 0 }, { "EN", 0 }, { "de", 2 }, { "de-DE", 2 }, { "pt-BR", 6 }, { "zh-CN", 7 },
-        { "zh-TW", 7 }, { "ja", 8 }, { "ko", 0 }, { "", 0 }, { "x", 0 },
+        { "en", 0 },
+        { "EN", 0 },
+        { "de", 2 },
+        { "de-DE", 2 },
+        { "pt-BR", 6 },
+        { "zh-CN", 7 },
+        { "zh-TW", 7 },
+        { "ja", 8 },
+        { "ko", 0 },
+        { "", 0 },
+        { "x", 0 },
     };
 
     for (const auto& c : cases)
@@ -202,13 +212,15 @@ TEST_F (SettingsFixture, ListenersAreCalledAsynchronouslyOnceAndLocaleObserversO
 
     settings->setShowTooltips (false);
     EXPECT_TRUE (listener.keys.isEmpty()) << "must not be called synchronously";
-    test::pumpUntil ([&] { return ! listener.keys.isEmpty(); });
+    test::pumpUntil ([&]
+                     { return ! listener.keys.isEmpty(); });
     test::pumpFor (20);
-    EXPECT_EQ (listener.keys, juce::Array<juce::Identifier> { common::AppSettings::PidShowTooltips });
+    EXPECT_EQ (listener.keys, juce::Array<juce::Identifier>{ common::AppSettings::PidShowTooltips });
     EXPECT_EQ (observer.calls, 0);
 
     settings->setGuiLangIdWithIndex (2);
-    test::pumpUntil ([&] { return observer.calls > 0; });
+    test::pumpUntil ([&]
+                     { return observer.calls > 0; });
     test::pumpFor (20);
     EXPECT_EQ (observer.calls, 1);
 
@@ -244,7 +256,9 @@ TEST_F (SettingsFixture, AutosaveFiresAboutThreeSecondsAfterTheLastChange)
     settings->setShowTooltips (true); // restarts the delay
     const auto restart = juce::Time::getMillisecondCounter();
 
-    ASSERT_TRUE (test::pumpUntil ([&] { return ! settings->isDirty(); }, 8000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return ! settings->isDirty(); },
+                                  8000));
     const auto elapsed = juce::Time::getMillisecondCounter() - restart;
     EXPECT_GE (elapsed, 2900u);
     EXPECT_LT (elapsed, 5500u); // late only when the machine is loaded

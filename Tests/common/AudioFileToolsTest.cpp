@@ -17,7 +17,11 @@ namespace
 class ScriptedReader : public sndxfrm::AbstractReader
 {
 public:
-    ScriptedReader (int sampleRate, int lengthInFrames) : rate (sampleRate), len (lengthInFrames) {}
+    ScriptedReader (int sampleRate, int lengthInFrames)
+        : rate (sampleRate)
+        , len (lengthInFrames)
+    {
+    }
 
     bool fileOpen (const juce::String&) override { return true; }
     void fileClose() override {}
@@ -165,8 +169,7 @@ TEST (AudioFileTools, SameRateIsCopiedWithoutResampling)
     const auto in = load (source);
     const auto out = load (slot);
     ASSERT_EQ (in.getSize(), out.getSize());
-    EXPECT_EQ (std::memcmp (static_cast<const char*> (in.getData()) + 104, static_cast<const char*> (out.getData()) + 104,
-                            in.getSize() - 104),
+    EXPECT_EQ (std::memcmp (static_cast<const char*> (in.getData()) + 104, static_cast<const char*> (out.getData()) + 104, in.getSize() - 104),
                0);
 }
 
@@ -252,7 +255,8 @@ TEST (AudioFileTools, TrimmedWavHasOnlyFmtAndTheRange)
     data = load (trimmed);
     ASSERT_EQ (data.getSize(), 44u + (8192u * 2u + 1u) * 6u);
     EXPECT_EQ (std::memcmp (static_cast<const char*> (data.getData()) + 44,
-                            static_cast<const char*> (slotData.getData()) + 104 + 12345 * 6, (8192 * 2 + 1) * 6),
+                            static_cast<const char*> (slotData.getData()) + 104 + 12345 * 6,
+                            (8192 * 2 + 1) * 6),
                0);
 }
 
@@ -279,8 +283,7 @@ TEST (AudioFileTools, TrimmingHandlesFormatsAndOddSizes)
     const auto extensible = dir / "ext.wav";
     {
         auto stream = extensible.createOutputStream();
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0,
-                                                                              juce::AudioChannelSet::create5point1(), 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, juce::AudioChannelSet::create5point1(), 16, {}, 0));
         ASSERT_NE (writer, nullptr);
         stream.release();
         juce::AudioBuffer<float> buffer (6, 100);
@@ -354,7 +357,7 @@ TEST (AudioFileTools, PositionableSourceReadsInBlockSizedPieces)
     juce::AudioBuffer<float> buffer (2, 1000);
     source.getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
 
-    EXPECT_EQ (raw->reads, (std::vector<int> { 128, 128, 128, 128, 128, 128, 128, 104 }));
+    EXPECT_EQ (raw->reads, (std::vector<int>{ 128, 128, 128, 128, 128, 128, 128, 104 }));
     EXPECT_EQ (source.getNextReadPosition(), 1100);
 
     for (int i = 0; i < 1000; ++i)

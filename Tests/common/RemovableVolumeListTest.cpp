@@ -1,7 +1,7 @@
+#include "common/RemovableVolumeList.h"
 #include "common/MountTable.h"
 #include "common/MountTableWatcher.h"
 #include "common/PrecomposeNFDToNFCFile.h"
-#include "common/RemovableVolumeList.h"
 #include "common/RemovableVolumeScanner.h"
 #include "support/TestHelpers.h"
 
@@ -35,8 +35,7 @@ public:
         return { dir / "proc", dir / "sys", dir / "dev" };
     }
 
-    void addDisk (const juce::String& name, const juce::String& number, const juce::String& busPath,
-                  bool removable, const juce::String& model, bool readOnly = false)
+    void addDisk (const juce::String& name, const juce::String& number, const juce::String& busPath, bool removable, const juce::String& model, bool readOnly = false)
     {
         const auto folder = (dir / "sys/devices").getChildFile (busPath).getChildFile ("block").getChildFile (name);
         folder.getChildFile ("device").createDirectory();
@@ -64,9 +63,7 @@ public:
         juce::File::createSymbolicLink (folder.getChildFile (escapedLabel), "../../" + device, true);
     }
 
-    void mount (const juce::String& number, const juce::String& escapedMountPoint, const juce::String& type,
-                const juce::String& source, const juce::String& options = "rw,nosuid,nodev,relatime",
-                const juce::String& root = "/")
+    void mount (const juce::String& number, const juce::String& escapedMountPoint, const juce::String& type, const juce::String& source, const juce::String& options = "rw,nosuid,nodev,relatime", const juce::String& root = "/")
     {
         lines.add (juce::String (lines.size() + 20) + " 1 " + number + " " + root + " " + escapedMountPoint + " " + options
                    + " shared:1 - " + type + " " + source + " rw");
@@ -198,12 +195,14 @@ TEST (RemovableVolumeList, RefreshFollowsTheMountTableAndBroadcasts)
 
     list.refresh();
     ASSERT_EQ (list.getArray().size(), 1);
-    EXPECT_TRUE (test::pumpUntil ([&] { return counter.count == 1; }));
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return counter.count == 1; }));
 
     system.unmount ("/media/user/ZENTO\\040STICK");
     list.refresh();
     EXPECT_TRUE (list.getArray().isEmpty());
-    EXPECT_TRUE (test::pumpUntil ([&] { return counter.count == 2; }));
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return counter.count == 2; }));
     list.removeChangeListener (&counter);
 }
 
@@ -218,7 +217,9 @@ TEST (RemovableVolumeList, RescansAbout100msAfterADiskWentAnd1sAfterOneCame)
     system.unmount ("/media/user/ZENTO\\040STICK");
     auto start = juce::Time::getMillisecondCounterHiRes();
     list.diskDisappeared();
-    ASSERT_TRUE (test::pumpUntil ([&] { return counter.count == 1; }, 3000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return counter.count == 1; },
+                                  3000));
     auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_TRUE (list.getArray().isEmpty());
     // The framework's timers are only as exact as its timer thread's tick.
@@ -228,7 +229,9 @@ TEST (RemovableVolumeList, RescansAbout100msAfterADiskWentAnd1sAfterOneCame)
     system.plugUnlabelledStick();
     start = juce::Time::getMillisecondCounterHiRes();
     list.diskAppeared();
-    ASSERT_TRUE (test::pumpUntil ([&] { return counter.count == 2; }, 5000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return counter.count == 2; },
+                                  5000));
     elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_EQ (list.getArray().size(), 1);
     EXPECT_GE (elapsed, 800.0);
@@ -244,10 +247,14 @@ TEST (RemovableVolumeList, NoticesDrivesOnItsOwn)
     list.addChangeListener (&counter);
 
     system.plugUnlabelledStick();
-    ASSERT_TRUE (test::pumpUntil ([&] { return list.getArray().size() == 1; }, 8000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return list.getArray().size() == 1; },
+                                  8000));
 
     system.unmount ("/media/user/1234-ABCD");
-    ASSERT_TRUE (test::pumpUntil ([&] { return list.getArray().isEmpty(); }, 8000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return list.getArray().isEmpty(); },
+                                  8000));
     EXPECT_EQ (counter.count, 2);
     list.removeChangeListener (&counter);
 }
@@ -274,7 +281,7 @@ TEST (MountTableWatcher, ReportsWhichWayTheTableChanged)
     system.mount ("8:33", "/media/user/B", "exfat", "/dev/sdc1");
     watcher.checkNow();
 
-    EXPECT_EQ (changes, (std::vector<std::pair<bool, bool>> { { true, false }, { false, true }, { true, false }, { true, true } }));
+    EXPECT_EQ (changes, (std::vector<std::pair<bool, bool>>{ { true, false }, { false, true }, { true, false }, { true, true } }));
 }
 
 TEST (MountTable, ParsesEscapesOptionalFieldsAndSkipsBrokenLines)

@@ -18,8 +18,7 @@ juce::File writeWav (const juce::File& file, int numFrames, double sampleRate, i
             buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
 
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate,
-                                                                           (unsigned int) numChannels, bitsPerSample, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) numChannels, bitsPerSample, {}, 0));
     if (writer != nullptr)
         writer->writeFromAudioSampleBuffer (buffer, 0, numFrames);
 

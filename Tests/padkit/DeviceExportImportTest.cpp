@@ -13,7 +13,10 @@ namespace
 /** Records every progress value; cancels after a number of polls when asked. */
 struct RecordingProgress : TaskProgress
 {
-    explicit RecordingProgress (int cancelAfterPolls = -1) : cancelAfter (cancelAfterPolls) {}
+    explicit RecordingProgress (int cancelAfterPolls = -1)
+        : cancelAfter (cancelAfterPolls)
+    {
+    }
 
     bool shouldCancel() override { return cancelAfter >= 0 && ++polls > cancelAfter; }
     void setProgress (double p) override { values.push_back (p); }
@@ -156,8 +159,7 @@ TEST_F (DeviceTest, ExportWritesTheLayoutWithOneFolderPerBank)
     for (const auto& p : kick2->getProperties())
         keys.add (p.name.toString());
 
-    EXPECT_EQ (keys, juce::StringArray ({ "file_size", "bpm", "sample_num", "time_length", "beat_length", "gain", "channel_num",
-                                          "is_loop", "is_dubkick_mode", "slot_number", "file_name", "slot_name" }));
+    EXPECT_EQ (keys, juce::StringArray ({ "file_size", "bpm", "sample_num", "time_length", "beat_length", "gain", "channel_num", "is_loop", "is_dubkick_mode", "slot_number", "file_name", "slot_name" }));
     EXPECT_EQ ((int) kick2->getProperty ("bpm"), 12000);
     EXPECT_EQ (settingsSlot (3, 0)["file_name"].toString(), "");
 
@@ -279,7 +281,8 @@ TEST_F (DeviceTest, RoundTripKeepsBanksNamesAndPlaybackSettings)
     flushSaves();
 
     ASSERT_TRUE (importNow().wasOk());
-    ASSERT_TRUE (test::pumpUntil ([&] { return bank (0).getBankName() == "Drums"; }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return bank (0).getBankName() == "Drums"; }));
 
     EXPECT_EQ (bank (4).getBankName(), "Voices");
     EXPECT_EQ (model().getFavoriteIndex(), 4);
@@ -314,7 +317,8 @@ TEST_F (DeviceTest, ImportOfTenBanksEmptiesTheRest)
     fill (12, 1, "Later", 4800);
     bank (12).setBankName ("Later");
     ASSERT_TRUE (importNow().wasOk());
-    ASSERT_TRUE (test::pumpUntil ([&] { return bank (12).getBankName().isEmpty(); }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return bank (12).getBankName().isEmpty(); }));
 
     for (int b = 10; b < 15; ++b)
         for (int s = 0; s < 4; ++s)

@@ -46,8 +46,12 @@ TEST (MessageResolver, TextsFollowTheLanguageAndUnknownCodesAreEmpty)
 TEST (MessageResolver, DataSetFailureTextsMapToCodes)
 {
     const std::pair<const char*, ErrorCode> cases[] = {
-        { "cancelled", ErrorCode::None }, { "unspecified", ErrorCode::Unspecified }, { "copy", ErrorCode::CopyFailed },
-        { "notfound", ErrorCode::FileMissing }, { "invalidformat", ErrorCode::UnsupportedFormat }, { "disk on fire", ErrorCode::Unspecified },
+        { "cancelled", ErrorCode::None },
+        { "unspecified", ErrorCode::Unspecified },
+        { "copy", ErrorCode::CopyFailed },
+        { "notfound", ErrorCode::FileMissing },
+        { "invalidformat", ErrorCode::UnsupportedFormat },
+        { "disk on fire", ErrorCode::Unspecified },
     };
 
     for (const auto& [text, code] : cases)
@@ -76,7 +80,7 @@ TEST (ScopedErrorSender, SendsOnlyTheLastCodeAndNothingForNone)
 struct MessageManagerTest : ::testing::Test
 {
     juce::Component host;
-    padkit::ui::MessageManager manager { host };
+    padkit::ui::MessageManager manager{ host };
 
     void SetUp() override { host.setBounds (0, 0, 800, 20); }
 
@@ -87,7 +91,9 @@ struct MessageManagerTest : ::testing::Test
     int timeUntilHidden()
     {
         const auto start = juce::Time::getMillisecondCounter();
-        test::pumpUntil ([this] { return ! bubbleVisible(); }, 6000);
+        test::pumpUntil ([this]
+                         { return ! bubbleVisible(); },
+                         6000);
         return (int) (juce::Time::getMillisecondCounter() - start);
     }
 };
@@ -133,13 +139,13 @@ TEST_F (MessageManagerTest, SingleLineFeedIsOneMessageOfThreeSeconds)
 
 TEST_F (MessageManagerTest, WorkerThreadMessagesAreShownByTheMessageThread)
 {
-    std::atomic<bool> added { false };
+    std::atomic<bool> added{ false };
     juce::Thread::launch ([&]
-    {
+                          {
         manager.add ("from a worker", MessageType::Error);
-        added = true;
-    });
+        added = true; });
 
-    ASSERT_TRUE (test::pumpUntil ([&] { return added.load() && bubbleVisible(); }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return added.load() && bubbleVisible(); }));
     EXPECT_EQ (manager.getNumQueued(), 1u);
 }

@@ -23,7 +23,9 @@ void writeZip (const juce::File& zipFile, const std::vector<Entry>& entries)
 
     for (const auto& e : entries)
         builder.addEntry (new juce::MemoryInputStream (e.content.toRawUTF8(), e.content.getNumBytesAsUTF8(), true),
-                          9, e.name, juce::Time::getCurrentTime());
+                          9,
+                          e.name,
+                          juce::Time::getCurrentTime());
 
     zipFile.deleteFile();
     juce::FileOutputStream out (zipFile);
@@ -136,7 +138,8 @@ TEST_F (DataSetTest, BackupAndRestoreRoundTripBitForBit)
     EXPECT_EQ (storedTree(), before);
 
     // The records are reloaded in place on the message thread.
-    ASSERT_TRUE (test::pumpUntil ([&] { return model().getFavoriteIndex() == 14; }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return model().getFavoriteIndex() == 14; }));
     EXPECT_EQ (&model(), modelBefore);
     EXPECT_EQ (model().getBankList().getUnchecked (0), firstBank);
     EXPECT_EQ (firstBank->getBankName(), "Drums");
@@ -160,7 +163,8 @@ TEST_F (DataSetTest, FreshPackageHoldsTheTwoJsonFilesAndRestoringItEmptiesTheDat
     fillDataSet();
     const auto modelWav = slot (0, 0).getActualAudioFilePath();
     ASSERT_TRUE (dataSet->restoreFromProjectPackage (package, nullptr).wasOk());
-    ASSERT_TRUE (test::pumpUntil ([&] { return collection().size() == 0; }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return collection().size() == 0; }));
 
     EXPECT_FALSE (modelWav.exists());
     EXPECT_EQ (slot (0, 0).getActualAudioFilePath(), juce::File());
@@ -188,7 +192,6 @@ TEST_F (DataSetTest, BackupFailuresLeaveThePreviousPackage)
     slot (0, 3).getActualAudioFilePath().deleteFile();
     EXPECT_EQ (dataSet->saveToProjectPackage (package, nullptr).getErrorMessage(), ErrorNotFound);
     EXPECT_EQ (package.loadFileAsString(), "previous package");
-
 }
 
 TEST_F (DataSetTest, HostilePackagesChangeNothing)
@@ -216,15 +219,33 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
     };
 
     const Case cases[] = {
-        { "no collection json", [&] (auto& f) { writeZip (f, { { "model/model.json", emptyModel } }); }, ErrorInvalidFormat },
-        { "foreign zip", [&] (auto& f) { writeZip (f, { { "readme.txt", "hi" } }); }, ErrorInvalidFormat },
-        { "empty zip", [&] (auto& f) { writeZip (f, {}); }, ErrorInvalidFormat },
-        { "not a zip", [&] (auto& f) { f.replaceWithText ("PK\x03\x04 this is not really a zip"); }, ErrorInvalidFormat },
-        { "missing file", [&] (auto& f) { f.deleteFile(); }, ErrorInvalidFormat },
-        { "dot-dot", [&] (auto& f) { writeZip (f, bothJson ({ { "../../zento8-escaped", "x" } })); }, ErrorCopy },
-        { "backslash dot-dot", [&] (auto& f) { writeZip (f, bothJson ({ { "..\\..\\zento8-escaped", "x" } })); }, ErrorCopy },
-        { "absolute", [&] (auto& f) { writeZip (f, bothJson ({ { outside.getFullPathName(), "x" } })); }, ErrorCopy },
-        { "model is a file", [&] (auto& f) { writeZip (f, { { "model", "x" }, { "bankcollection/bankcollection.json", emptyCollection }, { "model/model.json", emptyModel } }); }, ErrorCopy },
+        { "no collection json", [&] (auto& f)
+          { writeZip (f, { { "model/model.json", emptyModel } }); },
+          ErrorInvalidFormat },
+        { "foreign zip", [&] (auto& f)
+          { writeZip (f, { { "readme.txt", "hi" } }); },
+          ErrorInvalidFormat },
+        { "empty zip", [&] (auto& f)
+          { writeZip (f, {}); },
+          ErrorInvalidFormat },
+        { "not a zip", [&] (auto& f)
+          { f.replaceWithText ("PK\x03\x04 this is not really a zip"); },
+          ErrorInvalidFormat },
+        { "missing file", [&] (auto& f)
+          { f.deleteFile(); },
+          ErrorInvalidFormat },
+        { "dot-dot", [&] (auto& f)
+          { writeZip (f, bothJson ({ { "../../zento8-escaped", "x" } })); },
+          ErrorCopy },
+        { "backslash dot-dot", [&] (auto& f)
+          { writeZip (f, bothJson ({ { "..\\..\\zento8-escaped", "x" } })); },
+          ErrorCopy },
+        { "absolute", [&] (auto& f)
+          { writeZip (f, bothJson ({ { outside.getFullPathName(), "x" } })); },
+          ErrorCopy },
+        { "model is a file", [&] (auto& f)
+          { writeZip (f, { { "model", "x" }, { "bankcollection/bankcollection.json", emptyCollection }, { "model/model.json", emptyModel } }); },
+          ErrorCopy },
         { "symbolic link", [&] (auto& f)
           {
               juce::ZipFile::Builder builder;
@@ -250,7 +271,9 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
               juce::ZipFile::Builder builder;
               for (const auto& e : bothJson ({ { "model/samples/a.wav", payload } }))
                   builder.addEntry (new juce::MemoryInputStream (e.content.toRawUTF8(), e.content.getNumBytesAsUTF8(), true),
-                                    0, e.name, juce::Time::getCurrentTime());
+                                    0,
+                                    e.name,
+                                    juce::Time::getCurrentTime());
               juce::MemoryOutputStream out;
               builder.writeToStream (out, nullptr);
               auto data = out.getMemoryBlock();
@@ -296,11 +319,11 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
 
 TEST_F (DataSetTest, BackslashNamesAreRecognised)
 {
-    writeZip (scratch / "win.zip", { { "model\\model.json", R"({"favorite": 3})" },
-                                     { "bankcollection\\bankcollection.json", emptyCollection } });
+    writeZip (scratch / "win.zip", { { "model\\model.json", R"({"favorite": 3})" }, { "bankcollection\\bankcollection.json", emptyCollection } });
 
     ASSERT_TRUE (dataSet->restoreFromProjectPackage (scratch / "win.zip", nullptr).wasOk());
-    ASSERT_TRUE (test::pumpUntil ([&] { return model().getFavoriteIndex() == 3; }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return model().getFavoriteIndex() == 3; }));
     EXPECT_TRUE (project.get().getChildFile ("model/model.json").existsAsFile());
 }
 
@@ -342,7 +365,8 @@ TEST_F (DataSetTest, PendingAutosaveCannotOverwriteARestoredDataSet)
     dynamic_cast<PdkBankCollectionImpl&> (collection()).timerCallback();
     EXPECT_EQ (storedTree(), restoredTree);
 
-    ASSERT_TRUE (test::pumpUntil ([&] { return model().getBankList().getUnchecked (0)->getBankName() == "Drums"; }));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return model().getBankList().getUnchecked (0)->getBankName() == "Drums"; }));
     flushSaves();
     EXPECT_EQ (storedTree(), restoredTree);
 }

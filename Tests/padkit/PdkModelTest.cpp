@@ -100,7 +100,9 @@ TEST_F (ModelTest, ModelJsonLayoutMatchesTheStoredFormat)
           "display_file_name": "Kick.wav",
           "original_file_name": "Kick.wav",
           "slot_name": "Kick"
-        },)").replace ("SIZE", juce::String (size)).replace ("\n", juce::newLine);
+        },)")
+                                           .replace ("SIZE", juce::String (size))
+                                           .replace ("\n", juce::newLine);
 
     EXPECT_TRUE (text.startsWith (expectedStart)) << text.substring (0, 1600);
     EXPECT_TRUE (text.contains ("\"bank_number\": 14"));
@@ -140,11 +142,16 @@ TEST_F (ModelTest, EveryRecordMarksTheModelDirty)
     settleAndSave();
 
     const std::function<void()> edits[] = {
-        [&] { bank (3).setBankName ("x"); },
-        [&] { slot (4, 2).setGainDb (1.0f); },
-        [&] { bank (5).getSlotList().swap (0, 3); },
-        [&] { bank (5).getSlotList().swap (0, 4); },
-        [&] { model.setFavoriteIndex (3); },
+        [&]
+        { bank (3).setBankName ("x"); },
+        [&]
+        { slot (4, 2).setGainDb (1.0f); },
+        [&]
+        { bank (5).getSlotList().swap (0, 3); },
+        [&]
+        { bank (5).getSlotList().swap (0, 4); },
+        [&]
+        { model.setFavoriteIndex (3); },
     };
 
     for (const auto& edit : edits)
@@ -236,7 +243,9 @@ TEST (ModelAutosave, WritesThreeSecondsAfterTheLastOfABurst)
     model.getBankList().getUnchecked (1)->setBankName ("two");
     const auto secondEdit = juce::Time::getMillisecondCounter();
 
-    ASSERT_TRUE (test::pumpUntil ([&] { return ! model.isDirty(); }, 8000));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return ! model.isDirty(); },
+                                  8000));
     const auto written = juce::Time::getMillisecondCounter();
 
     EXPECT_GE (written - secondEdit, 2900u);

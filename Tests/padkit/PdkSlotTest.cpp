@@ -64,7 +64,7 @@ TEST (PdkCommon, DetectsWavPropsAndRejectsOtherFiles)
 struct SlotTest : ::testing::Test
 {
     test::ScopedTempDir base, scratch;
-    PdkSlot::Ptr slot { new PdkSlotImpl() };
+    PdkSlot::Ptr slot{ new PdkSlotImpl() };
 
     void SetUp() override { slot->initialize (base.get()); }
     juce::File samples() const { return base / "samples"; }
@@ -193,9 +193,7 @@ TEST_F (SlotTest, JsonObjectHasTheStoredKeyOrderAndIntegerBooleans)
     auto* object = json.getDynamicObject();
     ASSERT_NE (object, nullptr);
 
-    const char* keys[] = { "file_size", "bpm", "sample_num", "start_sample", "end_sample", "time_length",
-                           "beat_length", "gain", "channel_num", "is_loop", "is_dubkick_mode", "slot_number",
-                           "file_name", "display_file_name", "original_file_name", "slot_name" };
+    const char* keys[] = { "file_size", "bpm", "sample_num", "start_sample", "end_sample", "time_length", "beat_length", "gain", "channel_num", "is_loop", "is_dubkick_mode", "slot_number", "file_name", "display_file_name", "original_file_name", "slot_name" };
     const auto& props = object->getProperties();
     ASSERT_EQ (props.size(), (int) std::size (keys));
 

@@ -68,8 +68,8 @@ TEST_F (EditFixture, BeatsMoveTheEndOfTheRange)
         double expectedLength;
         double expectedBeats;
     } cases[] = {
-        { 400, 2.0, 4.0 },   // 120 BPM, 4 beats: 2000 ms
-        { 1, 0.01, 0.02 },   // 5 ms is below the minimum: 10 ms, shown as 0.02 beats
+        { 400, 2.0, 4.0 },    // 120 BPM, 4 beats: 2000 ms
+        { 1, 0.01, 0.02 },    // 5 ms is below the minimum: 10 ms, shown as 0.02 beats
         { 4000, 12.0, 24.0 }, // 20 s does not fit: the end stops at the audio's end
     };
 
@@ -95,7 +95,7 @@ TEST_F (EditFixture, BeatsMoveTheEndOfTheRange)
 TEST_F (EditFixture, InvalidBeatCountsAreReportedOnlyWhenAsked)
 {
     detailVM.invokeHalfBeatCmd (1); // half of 0.01 beats truncates to 0
-    EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { ErrorCode::BeatsRequired });
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BeatsRequired });
 
     service.errors.clear();
     detailVM.invokeChangeBeatCmd (0);
@@ -104,7 +104,7 @@ TEST_F (EditFixture, InvalidBeatCountsAreReportedOnlyWhenAsked)
 
     ASSERT_TRUE (service.changeCalcBpmMode (true));
     EXPECT_FALSE (service.calcBpm (0));
-    EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { ErrorCode::BeatsRequired });
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BeatsRequired });
 }
 
 TEST_F (EditFixture, StartAndEndKeepTheMinimumLengthAndStayInsideTheAudio)
@@ -177,7 +177,7 @@ TEST_F (EditFixture, SavingToTheCollectionChecksSixteenSecondsAndTheLimitOfOneHu
 
     longSlot.setSampleRange ({ 0, frames (16.001) - frames (0.01) });
     EXPECT_FALSE (service.addToCollection (0, -1, {}));
-    EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { ErrorCode::BankTooLong });
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BankTooLong });
     EXPECT_EQ (service.getDataSet().getBankCollection()->size(), 0);
 
     longSlot.setSampleRange ({ 0, frames (16.0) - frames (0.01) });
@@ -196,7 +196,7 @@ TEST_F (EditFixture, SavingToTheCollectionChecksSixteenSecondsAndTheLimitOfOneHu
     ASSERT_TRUE (service.addToCollection (5, -1, {}));
     service.errors.clear();
     EXPECT_FALSE (service.addToCollection (5, -1, {}));
-    EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { ErrorCode::CollectionFull });
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::CollectionFull });
 
     // Overwriting keeps the size and selects the entry.
     modelBank (5).setBankName ("Five");
@@ -230,7 +230,7 @@ TEST_F (ServiceFixture, CollectionReorderingUsesGapPositions)
     log.clear();
     ASSERT_TRUE (service.sortCollection (0, 3));
     EXPECT_EQ (names(), "B1,B2,B0,B3,B4");
-    EXPECT_EQ (log.events, (std::vector<std::string> { "collectionChanged 0", "collectionChanged 1", "collectionChanged 2", "collectionSelected 2" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "collectionChanged 0", "collectionChanged 1", "collectionChanged 2", "collectionSelected 2" }));
 
     ASSERT_TRUE (service.sortCollection (3, 0));
     EXPECT_EQ (names(), "B3,B1,B2,B0,B4");
@@ -287,6 +287,6 @@ TEST_F (ServiceFixture, ExportRefusesABankOverSixteenSeconds)
     service.errors.clear();
 
     EXPECT_FALSE (service.exportBanks (drive.get(), nullptr));
-    EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { ErrorCode::BankTooLong });
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BankTooLong });
     EXPECT_EQ (drive.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing is written";
 }

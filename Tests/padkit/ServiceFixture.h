@@ -79,7 +79,11 @@ struct EventLog : padkit::browse::BrowseObserver,
         lastDetail = info;
         log (juce::String ("detailChanged ") + (audioChanged ? "audio" : "same"));
     }
-    void onSlotDetailChangedFromSource (const padkit::slot_detail::SlotDetailInfoData& info) override { lastDetail = info; log ("detailFromSource"); }
+    void onSlotDetailChangedFromSource (const padkit::slot_detail::SlotDetailInfoData& info) override
+    {
+        lastDetail = info;
+        log ("detailFromSource");
+    }
     void onSlotNameChanged (const juce::String&) override { log ("detailName"); }
     void onSlotStartTimeChanged (double) override { log ("detailStart"); }
     void onSlotEndTimeChanged (double) override { log ("detailEnd"); }
@@ -87,7 +91,11 @@ struct EventLog : padkit::browse::BrowseObserver,
     void onSlotGainChanged (float) override { log ("detailGain"); }
     void onSlotBeatChanged (double) override { log ("detailBeat"); }
     void onSlotBpmChanged (double) override { log ("detailBpm"); }
-    void onSlotBpmCalculated (double bpm) override { lastCalcBpm = juce::roundToInt (bpm * 100.0); log ("detailCalcBpm"); }
+    void onSlotBpmCalculated (double bpm) override
+    {
+        lastCalcBpm = juce::roundToInt (bpm * 100.0);
+        log ("detailCalcBpm");
+    }
 
     void onClipboardChanged (padkit::service::ClipboardInfoData info) override
     {
@@ -103,11 +111,11 @@ struct ServiceFixture : ::testing::Test
     ScopedProjectDir project;
     ScopedTempDir sources;
     RecordingService service;
-    padkit::browse::BrowseViewModel browseVM { service };
-    padkit::bank::BankViewModel bankVM { service };
-    padkit::slot::SlotViewModel slotVM { service };
-    padkit::slot::SlotPadViewModel padVM { service };
-    padkit::slot_detail::SlotDetailViewModel detailVM { service };
+    padkit::browse::BrowseViewModel browseVM{ service };
+    padkit::bank::BankViewModel bankVM{ service };
+    padkit::slot::SlotViewModel slotVM{ service };
+    padkit::slot::SlotPadViewModel padVM{ service };
+    padkit::slot_detail::SlotDetailViewModel detailVM{ service };
     EventLog log;
 
     void SetUp() override

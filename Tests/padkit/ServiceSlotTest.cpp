@@ -5,8 +5,8 @@
 #include <filesystem>
 
 using test::ErrorCode;
-using test::ServiceFixture;
 using test::MessageType;
+using test::ServiceFixture;
 
 namespace
 {
@@ -19,12 +19,12 @@ juce::File makeSparseWav (const juce::File& file, juce::uint32 frames)
     header.writeInt ((int) (36 + frames));
     header.write ("WAVEfmt ", 8);
     header.writeInt (16);
-    header.writeShort (1);      // PCM
-    header.writeShort (1);      // mono
-    header.writeInt (8000);     // frames per second
-    header.writeInt (8000);     // bytes per second
-    header.writeShort (1);      // block align
-    header.writeShort (8);      // bits
+    header.writeShort (1);  // PCM
+    header.writeShort (1);  // mono
+    header.writeInt (8000); // frames per second
+    header.writeInt (8000); // bytes per second
+    header.writeShort (1);  // block align
+    header.writeShort (8);  // bits
     header.write ("data", 4);
     header.writeInt ((int) frames);
 
@@ -49,7 +49,7 @@ TEST_F (ServiceFixture, WiringFillsTheViewModelsSilentlyAndLateObserversGetTheSt
     bankVM.addObserver (&late);
     slotVM.addObserver (&late);
     padVM.addObserver (&late);
-    EXPECT_EQ (late.events, (std::vector<std::string> { "bankLoaded", "slotLoaded", "padChanged 0", "padChanged 1", "padChanged 2", "padChanged 3" }));
+    EXPECT_EQ (late.events, (std::vector<std::string>{ "bankLoaded", "slotLoaded", "padChanged 0", "padChanged 1", "padChanged 2", "padChanged 3" }));
 
     // Registering twice keeps one entry but sends the state both times.
     test::EventLog clip;
@@ -65,8 +65,7 @@ TEST_F (ServiceFixture, AssignAudioConvertsSelectsAndPushesInOrder)
     const auto file = makeWav ("Snare.wav", 0.5);
     ASSERT_TRUE (service.assignAudioFile (2, file));
 
-    EXPECT_EQ (log.events, (std::vector<std::string> {
-                               "slotChanged 2", "padChanged 2", "slotSelected 2", "detailChanged audio", "bankTime 0" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "slotChanged 2", "padChanged 2", "slotSelected 2", "detailChanged audio", "bankTime 0" }));
 
     auto& slot = slotOf (0, 2);
     EXPECT_EQ (slot.getSlotName(), "Snare");
@@ -85,8 +84,8 @@ TEST_F (ServiceFixture, AssignRefusesAudioOutsideTenMillisecondsToThirtyMinutes)
         juce::uint32 frames;
         ErrorCode expected;
     } cases[] = {
-        { 79, ErrorCode::AudioTooShort },          // 9.875 ms
-        { 80, ErrorCode::None },                    // exactly 10 ms
+        { 79, ErrorCode::AudioTooShort },             // 9.875 ms
+        { 80, ErrorCode::None },                      // exactly 10 ms
         { 1800 * 8000 + 1, ErrorCode::AudioTooLong }, // one frame over 30 minutes
     };
 
@@ -105,7 +104,7 @@ TEST_F (ServiceFixture, AssignRefusesAudioOutsideTenMillisecondsToThirtyMinutes)
         }
         else
         {
-            EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { c.expected }) << c.frames;
+            EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ c.expected }) << c.frames;
             EXPECT_EQ (slotOf (0, 1).getActualAudioFilePath(), before) << "a refused file changes nothing";
         }
     }
@@ -120,7 +119,7 @@ TEST_F (ServiceFixture, NamesAreCutToFiftyCharactersWithAWarning)
     const auto longBase = juce::String::repeatedString ("x", 60);
     ASSERT_TRUE (service.assignAudioFile (0, makeWav (longBase + ".wav", 0.05)));
     EXPECT_EQ (slotOf (0, 0).getSlotName(), longBase.substring (0, 50));
-    EXPECT_EQ (service.errors, (std::vector<std::pair<ErrorCode, MessageType>> { { ErrorCode::TextTruncated, MessageType::Warning } }));
+    EXPECT_EQ (service.errors, (std::vector<std::pair<ErrorCode, MessageType>>{ { ErrorCode::TextTruncated, MessageType::Warning } }));
 
     const struct
     {
@@ -216,7 +215,7 @@ TEST_F (ServiceFixture, CopyOfASlotWhoseFileIsGoneReportsTheMissingFile)
     slotOf (0, 0).getActualAudioFilePath().deleteFile();
     service.errors.clear();
     EXPECT_FALSE (service.copySlot (0));
-    EXPECT_EQ (errorCodes(), std::vector<ErrorCode> { ErrorCode::FileMissing });
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::FileMissing });
     EXPECT_EQ (service.getClipboardInfo().kind, clipboardBefore.kind);
     EXPECT_FALSE (service.pasteSlot (1)) << "the clipboard record is empty after a failed copy";
 }
@@ -227,12 +226,12 @@ TEST_F (ServiceFixture, DeleteAndSelectPushTheSlotArea)
     log.clear();
 
     ASSERT_TRUE (service.deleteSlot (1));
-    EXPECT_EQ (log.events, (std::vector<std::string> { "slotChanged 1", "detailChanged same", "padChanged 1", "bankTime 0" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "slotChanged 1", "detailChanged same", "padChanged 1", "bankTime 0" }));
     EXPECT_EQ (service.getSelectedBankTime(), 0.0);
 
     log.clear();
     ASSERT_TRUE (service.selectSlot (3));
-    EXPECT_EQ (log.events, (std::vector<std::string> { "slotSelected 3", "detailChanged same" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "slotSelected 3", "detailChanged same" }));
     EXPECT_EQ (log.lastDetail.slotIdx, 3);
     EXPECT_FALSE (service.selectSlot (4));
 }
@@ -240,23 +239,20 @@ TEST_F (ServiceFixture, DeleteAndSelectPushTheSlotArea)
 TEST_F (ServiceFixture, ActionsTravelFromTheDispatchersThroughCommands)
 {
     slotVM.invokeAssignAudioCmd (1, makeWav ("Clap.wav", 0.25));
-    EXPECT_EQ (log.events, (std::vector<std::string> {
-                               "slotChanged 1", "padChanged 1", "slotSelected 1", "detailChanged audio", "bankTime 0" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "slotChanged 1", "padChanged 1", "slotSelected 1", "detailChanged audio", "bankTime 0" }));
 
     log.clear();
     padVM.invokeChangeGainDbCmd (1, -4.0f);
     detailVM.invokeChangeLoopModeCmd (true); // slot B refuses loop
     bankVM.invokeSetFavoriteCmd (4);
     bankVM.invokeSelectBankCmd (2);
-    EXPECT_EQ (log.events, (std::vector<std::string> {
-                               "padGain 1", "detailGain", "favorite 4", "bankSelected 2", "slotLoaded",
-                               "padChanged 0", "padChanged 1", "padChanged 2", "padChanged 3", "detailChanged same" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "padGain 1", "detailGain", "favorite 4", "bankSelected 2", "slotLoaded", "padChanged 0", "padChanged 1", "padChanged 2", "padChanged 3", "detailChanged same" }));
     EXPECT_FLOAT_EQ (slotOf (0, 1).getGainDb(), -4.0f);
 
     log.clear();
     bankVM.invokeCopyBankCmd (0);
     browseVM.invokeAddBankCmd (0, juce::String ("Kept"));
-    EXPECT_EQ (log.events, (std::vector<std::string> { "clipboard 1 ", "collectionLoaded 1", "collectionSelected 0" }));
+    EXPECT_EQ (log.events, (std::vector<std::string>{ "clipboard 1 ", "collectionLoaded 1", "collectionSelected 0" }));
 }
 
 TEST_F (ServiceFixture, MenuCommandsThrowOnFailure)
@@ -291,7 +287,8 @@ TEST_F (ServiceFixture, RestoreRefreshesTheViewModelsAndKeepsTheSelection)
     log.clear();
 
     ASSERT_TRUE (service.restoreDataSet (package, nullptr));
-    ASSERT_TRUE (test::pumpUntil ([this] { return log.contains ("detailFromSource"); }));
+    ASSERT_TRUE (test::pumpUntil ([this]
+                                  { return log.contains ("detailFromSource"); }));
 
     EXPECT_EQ (bankVM.getSelectedIdx(), 3);
     EXPECT_EQ (slotVM.getSelectedIdx(), 2);

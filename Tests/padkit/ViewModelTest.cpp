@@ -16,7 +16,7 @@ TEST_F (ServiceFixture, BrowseEntriesAppendReplaceAndRemove)
     browseVM.updateCollection (nullptr, 2, true);
     EXPECT_EQ (browseVM.getEntries().size(), 4u);
     EXPECT_EQ (browseVM.getEntries()[2].name, "E3");
-    EXPECT_EQ (log.events, std::vector<std::string> { "collectionLoaded 4" });
+    EXPECT_EQ (log.events, std::vector<std::string>{ "collectionLoaded 4" });
 
     log.clear();
     browseVM.updateCollection (collection[0].get(), 7, true);
@@ -25,11 +25,11 @@ TEST_F (ServiceFixture, BrowseEntriesAppendReplaceAndRemove)
     EXPECT_TRUE (log.events.empty()) << "out-of-range updates change nothing";
 
     browseVM.updateCollection (collection[0].get(), 4, true);
-    EXPECT_EQ (log.events, std::vector<std::string> { "collectionLoaded 5" });
+    EXPECT_EQ (log.events, std::vector<std::string>{ "collectionLoaded 5" });
 
     log.clear();
     browseVM.updateCollection (collection[0].get(), 1, true);
-    EXPECT_EQ (log.events, std::vector<std::string> { "collectionChanged 1" });
+    EXPECT_EQ (log.events, std::vector<std::string>{ "collectionChanged 1" });
     EXPECT_EQ (browseVM.getEntries()[1].name, "E0");
 }
 
@@ -53,7 +53,7 @@ TEST_F (ServiceFixture, RangesNeverCross)
     padVM.updateRangeStart (5.0, 1, true);
     EXPECT_EQ (padVM.getPad (1).rangeStartSec, 5.0);
     EXPECT_EQ (padVM.getPad (1).rangeEndSec, 5.0);
-    EXPECT_EQ (log.events, std::vector<std::string> { "padStart 1" });
+    EXPECT_EQ (log.events, std::vector<std::string>{ "padStart 1" });
 
     detailVM.updateRangeStart (2.0, false);
     detailVM.updateRangeEnd (1.0, true);

@@ -15,14 +15,46 @@ struct Bytes
 {
     juce::MemoryOutputStream out;
 
-    Bytes& tag (const char* fourChars) { out.write (fourChars, 4); return *this; }
-    Bytes& u16 (int v) { out.writeShort ((short) v); return *this; }
-    Bytes& u32 (juce::uint32 v) { out.writeInt ((int) v); return *this; }
-    Bytes& u16be (int v) { out.writeShortBigEndian ((short) v); return *this; }
-    Bytes& u32be (juce::uint32 v) { out.writeIntBigEndian ((int) v); return *this; }
-    Bytes& raw (const void* data, size_t n) { out.write (data, n); return *this; }
-    Bytes& zeros (size_t n) { out.writeRepeatedByte (0, n); return *this; }
-    Bytes& byte (int v) { out.writeByte ((char) v); return *this; }
+    Bytes& tag (const char* fourChars)
+    {
+        out.write (fourChars, 4);
+        return *this;
+    }
+    Bytes& u16 (int v)
+    {
+        out.writeShort ((short) v);
+        return *this;
+    }
+    Bytes& u32 (juce::uint32 v)
+    {
+        out.writeInt ((int) v);
+        return *this;
+    }
+    Bytes& u16be (int v)
+    {
+        out.writeShortBigEndian ((short) v);
+        return *this;
+    }
+    Bytes& u32be (juce::uint32 v)
+    {
+        out.writeIntBigEndian ((int) v);
+        return *this;
+    }
+    Bytes& raw (const void* data, size_t n)
+    {
+        out.write (data, n);
+        return *this;
+    }
+    Bytes& zeros (size_t n)
+    {
+        out.writeRepeatedByte (0, n);
+        return *this;
+    }
+    Bytes& byte (int v)
+    {
+        out.writeByte ((char) v);
+        return *this;
+    }
 
     juce::MemoryBlock block() const { return out.getMemoryBlock(); }
 };
@@ -77,8 +109,7 @@ inline juce::MemoryBlock makeWav (const WavLayout& s)
         body.tag ("JUNK").u32 (10).zeros (10);
 
     const int blockAlign = s.channels * s.bits / 8;
-    body.tag ("fmt ").u32 (16).u16 (s.formatTag).u16 (s.channels).u32 (s.rate)
-        .u32 (s.rate * (juce::uint32) blockAlign).u16 (blockAlign).u16 (s.bits);
+    body.tag ("fmt ").u32 (16).u16 (s.formatTag).u16 (s.channels).u32 (s.rate).u32 (s.rate * (juce::uint32) blockAlign).u16 (blockAlign).u16 (s.bits);
 
     if (s.listBetween)
         body.tag ("LIST").u32 (12).tag ("INFO").tag ("ISFT").u32 (0);
@@ -142,8 +173,7 @@ inline juce::MemoryBlock makeAiff (const AiffLayout& s)
     if (s.aifc)
         body.tag (s.compression).byte (0).byte (0); // empty pascal name, padded
 
-    body.tag ("SSND").u32be ((juce::uint32) ((juce::int64) pcm.getSize() + 8 + s.ssndSizeExtra)).u32be (0).u32be (0)
-        .raw (pcm.getData(), pcm.getSize());
+    body.tag ("SSND").u32be ((juce::uint32) ((juce::int64) pcm.getSize() + 8 + s.ssndSizeExtra)).u32be (0).u32be (0).raw (pcm.getData(), pcm.getSize());
 
     Bytes file;
     const auto b = body.block();
@@ -152,8 +182,7 @@ inline juce::MemoryBlock makeAiff (const AiffLayout& s)
 }
 
 /** Writes the ramp through one of the framework's writers (WAV, AIFF, FLAC). */
-inline bool writeWithFormat (juce::AudioFormat& format, const juce::File& file, double rate, int channels, int bits,
-                             int frames, const juce::StringPairArray& metadata = {})
+inline bool writeWithFormat (juce::AudioFormat& format, const juce::File& file, double rate, int channels, int bits, int frames, const juce::StringPairArray& metadata = {})
 {
     file.deleteFile();
     auto stream = file.createOutputStream();
@@ -161,8 +190,7 @@ inline bool writeWithFormat (juce::AudioFormat& format, const juce::File& file, 
     if (stream == nullptr)
         return false;
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, (unsigned int) channels,
-                                                                             bits, metadata, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, (unsigned int) channels, bits, metadata, 0));
 
     if (writer == nullptr)
         return false;

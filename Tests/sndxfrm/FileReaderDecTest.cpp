@@ -14,7 +14,8 @@ class FakeFrameReader : public sndxfrm::AbstractFileReadDec
 {
 public:
     FakeFrameReader (int numPackets, int lengthInFrames)
-        : packets (numPackets), totalLength (lengthInFrames)
+        : packets (numPackets)
+        , totalLength (lengthInFrames)
     {
         sndxfrm::FileReader::fileOpen (new juce::MemoryInputStream ("x", 1, true), "fake", true);
     }
@@ -48,7 +49,7 @@ public:
         for (int i = 0; i < framesPerPacket; ++i)
         {
             block[2 * i] = (int16_t) ((start + i) % 30000);
-            block[2 * i + 1] = (int16_t) -((start + i) % 30000);
+            block[2 * i + 1] = (int16_t) - ((start + i) % 30000);
         }
 
         pcm = block;
@@ -72,7 +73,7 @@ public:
 private:
     int packets;
     int totalLength;
-    int16_t block[2 * framesPerPacket] {};
+    int16_t block[2 * framesPerPacket]{};
 };
 
 void expectSamples (const std::vector<sndxfrm::Float2>& out, int position, int validCount)

@@ -86,11 +86,13 @@ TEST (HostileFiles, FailCleanly)
         { "comm claims 4 GB", ".aif", patched (aiff, 16, 0xfffffff0u, true) },
         { "zero-filled aiff", ".aif", patched (juce::MemoryBlock (100000, true), 0, 0x464f524du, true) },
         { "random aiff", ".aif", randomBytes (4096, 3, std::string ("FORM\0\0\x10\0AIFFCOMM", 16)) },
-        { "infinite rate", ".aif", [&] { auto d = aiff; d[28] = (char) 0x7f; d[29] = (char) 0xff; return d; }() },
+        { "infinite rate", ".aif", [&]
+          { auto d = aiff; d[28] = (char) 0x7f; d[29] = (char) 0xff; return d; }() },
         { "empty flac", ".flac", {} },
         { "flac header only", ".flac", truncated (flac, 42) },
         { "flac cut", ".flac", truncated (flac, flac.getSize() / 2) },
-        { "flac with garbage frames", ".flac", [&] { auto d = flac; auto r = randomBytes (d.getSize() - 200, 4); d.copyFrom (r.getData(), 200, r.getSize()); return d; }() },
+        { "flac with garbage frames", ".flac", [&]
+          { auto d = flac; auto r = randomBytes (d.getSize() - 200, 4); d.copyFrom (r.getData(), 200, r.getSize()); return d; }() },
         { "random flac", ".flac", randomBytes (8192, 5, "fLaC") },
     };
 

@@ -60,7 +60,7 @@ public:
         return positions.size();
     }
 
-    std::atomic<int> reads { 0 };
+    std::atomic<int> reads{ 0 };
     juce::CriticalSection lock;
     std::vector<juce::int64> positions;
 };
@@ -83,7 +83,9 @@ TEST (PageBufferedInputStream, SmallSourceIsLoadedWhole)
     sndxfrm::PageBufferedInputStream stream (source, 1024, 8, 8, true);
 
     EXPECT_EQ (stream.getTotalLength(), (juce::int64) data.getSize());
-    EXPECT_TRUE (test::pumpUntil ([&] { return stream.getBufferedRate() == 100; }, 5000));
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return stream.getBufferedRate() == 100; },
+                                  5000));
 
     // Everything is served from memory now, in any order.
     const auto readsBefore = source->reads.load();

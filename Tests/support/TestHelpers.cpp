@@ -37,8 +37,8 @@ ScopedTempDir::~ScopedTempDir()
 }
 
 ScopedProjectDir::ScopedProjectDir()
-    : dir (juce::File::createTempFile ("zento8-project")),
-      previous (common::AppConstants::getProjectDir())
+    : dir (juce::File::createTempFile ("zento8-project"))
+    , previous (common::AppConstants::getProjectDir())
 {
     dir.createDirectory();
     common::AppConstants::overrideProjectDir (dir);

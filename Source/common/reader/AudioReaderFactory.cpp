@@ -1,13 +1,13 @@
 #include "common/reader/AudioReaderFactory.h"
 
-#include "common/reader/JuceAudioReaderFactory.h"
-#include "common/reader/FileReader/FileReadAiffFactory.h"
-#include "common/reader/FileReader/FileReadFlacFactory.h"
-#include "common/reader/FileReader/FileReadWavFactory.h"
 #include "common/reader/FileReader/FileReadAacFactory.h"
+#include "common/reader/FileReader/FileReadAiffFactory.h"
 #include "common/reader/FileReader/FileReadAlacFactory.h"
+#include "common/reader/FileReader/FileReadFlacFactory.h"
 #include "common/reader/FileReader/FileReadMp3Factory.h"
 #include "common/reader/FileReader/FileReadMp4Factory.h"
+#include "common/reader/FileReader/FileReadWavFactory.h"
+#include "common/reader/JuceAudioReaderFactory.h"
 
 #include <typeinfo>
 

@@ -88,7 +88,7 @@ void JuceAudioReaderWrapper::fileRead (int position, Float2* out, int count)
 
     if (reader == nullptr)
     {
-        std::fill (out, out + count, Float2 {});
+        std::fill (out, out + count, Float2{});
         return;
     }
 

@@ -16,9 +16,9 @@ struct ChunkInfo
     static constexpr juce::uint32 makeId (const char (&text)[5]) noexcept
     {
         return (juce::uint32) (unsigned char) text[0]
-             | ((juce::uint32) (unsigned char) text[1] << 8)
-             | ((juce::uint32) (unsigned char) text[2] << 16)
-             | ((juce::uint32) (unsigned char) text[3] << 24);
+               | ((juce::uint32) (unsigned char) text[1] << 8)
+               | ((juce::uint32) (unsigned char) text[2] << 16)
+               | ((juce::uint32) (unsigned char) text[3] << 24);
     }
 
     /** First byte after the chunk's body, pad byte excluded. */

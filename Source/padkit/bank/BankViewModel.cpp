@@ -72,7 +72,8 @@ void BankViewModel::updateBankList (const padkit::dataset::PdkBankList& list, bo
     }
 
     if (notify)
-        observers.call ([this] (BankObserver& o) { o.onBankLoaded (makeInfo()); });
+        observers.call ([this] (BankObserver& o)
+                        { o.onBankLoaded (makeInfo()); });
 }
 
 void BankViewModel::updateBank (const padkit::dataset::PdkBank* bank, const int& idx, bool notify)
@@ -84,7 +85,8 @@ void BankViewModel::updateBank (const padkit::dataset::PdkBank* bank, const int&
     row = { bank->getBankName(), padkit::service::getBankTimeSec (bank) };
 
     if (notify)
-        observers.call ([&] (BankObserver& o) { o.onBankChanged (idx, row.name, row.timeSec); });
+        observers.call ([&] (BankObserver& o)
+                        { o.onBankChanged (idx, row.name, row.timeSec); });
 }
 
 void BankViewModel::updateBankName (const juce::String& name, const int& idx, bool notify)
@@ -95,7 +97,8 @@ void BankViewModel::updateBankName (const juce::String& name, const int& idx, bo
     banks[(size_t) idx].name = name;
 
     if (notify)
-        observers.call ([&] (BankObserver& o) { o.onBankNameChanged (idx, name); });
+        observers.call ([&] (BankObserver& o)
+                        { o.onBankNameChanged (idx, name); });
 }
 
 void BankViewModel::updateBankTime (const double& seconds, const int& idx, bool notify)
@@ -106,7 +109,8 @@ void BankViewModel::updateBankTime (const double& seconds, const int& idx, bool 
     banks[(size_t) idx].timeSec = seconds;
 
     if (notify)
-        observers.call ([&] (BankObserver& o) { o.onBankTimeChanged (idx, seconds); });
+        observers.call ([&] (BankObserver& o)
+                        { o.onBankTimeChanged (idx, seconds); });
 }
 
 void BankViewModel::updateFavoriteIdx (const int& idx, bool notify)
@@ -117,7 +121,8 @@ void BankViewModel::updateFavoriteIdx (const int& idx, bool notify)
     favoriteIdx = idx;
 
     if (notify)
-        observers.call ([&] (BankObserver& o) { o.onFavoriteChanged (idx); });
+        observers.call ([&] (BankObserver& o)
+                        { o.onFavoriteChanged (idx); });
 }
 
 void BankViewModel::updateSelectedIdx (const int& idx, bool notify)
@@ -128,6 +133,7 @@ void BankViewModel::updateSelectedIdx (const int& idx, bool notify)
     selectedIdx = idx;
 
     if (notify)
-        observers.call ([&] (BankObserver& o) { o.onBankSelected (idx); });
+        observers.call ([&] (BankObserver& o)
+                        { o.onBankSelected (idx); });
 }
 } // namespace padkit::bank

@@ -56,7 +56,8 @@ void BrowseViewModel::updateCollectionAll (const padkit::dataset::PdkBankCollect
             entries.push_back (makeEntry (*bank));
 
     if (notify)
-        observers.call ([this] (BrowseObserver& o) { o.onCollectionLoaded (entries); });
+        observers.call ([this] (BrowseObserver& o)
+                        { o.onCollectionLoaded (entries); });
 }
 
 void BrowseViewModel::updateCollection (const padkit::dataset::PdkBank* bank, const int& idx, bool notify)
@@ -90,11 +91,13 @@ void BrowseViewModel::updateCollection (const padkit::dataset::PdkBank* bank, co
     if (entries.size() == oldSize)
     {
         const auto entry = entries[index];
-        observers.call ([&] (BrowseObserver& o) { o.onCollectionChanged (idx, entry.name, entry.timeSec); });
+        observers.call ([&] (BrowseObserver& o)
+                        { o.onCollectionChanged (idx, entry.name, entry.timeSec); });
     }
     else
     {
-        observers.call ([this] (BrowseObserver& o) { o.onCollectionLoaded (entries); });
+        observers.call ([this] (BrowseObserver& o)
+                        { o.onCollectionLoaded (entries); });
     }
 }
 
@@ -106,12 +109,14 @@ void BrowseViewModel::updateBankName (const juce::String& name, const int& idx, 
     entries[(size_t) idx].name = name;
 
     if (notify)
-        observers.call ([&] (BrowseObserver& o) { o.onCollectionNameChanged (idx, name); });
+        observers.call ([&] (BrowseObserver& o)
+                        { o.onCollectionNameChanged (idx, name); });
 }
 
 void BrowseViewModel::updateSelectedIdx (const int& idx, bool notify)
 {
     if (notify)
-        observers.call ([&] (BrowseObserver& o) { o.onCollectionSelected (idx); });
+        observers.call ([&] (BrowseObserver& o)
+                        { o.onCollectionSelected (idx); });
 }
 } // namespace padkit::browse

@@ -16,6 +16,6 @@ struct DataSetFailure
 {
     juce::String text;
 
-    [[noreturn]] static void raise (const juce::String& failureText) { throw DataSetFailure { failureText }; }
+    [[noreturn]] static void raise (const juce::String& failureText) { throw DataSetFailure{ failureText }; }
 };
 } // namespace padkit::dataset

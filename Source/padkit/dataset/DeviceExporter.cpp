@@ -33,7 +33,8 @@ namespace
 } // namespace
 
 DeviceExporter::DeviceExporter (const juce::var& modelJson, const juce::File& samples)
-    : json (modelJson), samplesFolder (samples)
+    : json (modelJson)
+    , samplesFolder (samples)
 {
 }
 

@@ -52,7 +52,8 @@ namespace
 } // namespace
 
 DeviceImporter::DeviceImporter (const juce::File& project, std::function<void()> beforeReplacingModel)
-    : projectFolder (project), beforeReplacing (std::move (beforeReplacingModel))
+    : projectFolder (project)
+    , beforeReplacing (std::move (beforeReplacingModel))
 {
 }
 

@@ -160,7 +160,10 @@ juce::var PdkBankCollectionImpl::saveToJson() const
 
 void PdkBankCollectionImpl::saveIfNeeded()
 {
-    if (dirty && RecordFile::save (jsonFile, saveGate, [this] { return saveToJson(); }, banks))
+    if (dirty && RecordFile::save (
+            jsonFile, saveGate, [this]
+            { return saveToJson(); },
+            banks))
         dirty = false;
 }
 

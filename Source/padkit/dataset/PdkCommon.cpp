@@ -91,7 +91,7 @@ bool PdkCommon::detectWavFileProps (const juce::File& file, AudioFileProps* prop
 bool PdkCommon::isPlainFileName (const juce::String& name)
 {
     return name.isNotEmpty() && name != "." && name != ".."
-        && ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
+           && ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
 }
 
 void PdkCommon::deleteUnreferencedWavFiles (const juce::File& samplesFolder,
@@ -101,7 +101,9 @@ void PdkCommon::deleteUnreferencedWavFiles (const juce::File& samplesFolder,
         return;
 
     const auto wavFiles = samplesFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles,
-                                                        false, "*.wav", juce::File::FollowSymlinks::yes);
+                                                        false,
+                                                        "*.wav",
+                                                        juce::File::FollowSymlinks::yes);
 
     for (const auto& wav : wavFiles)
         if (referenced.count (wav) == 0)

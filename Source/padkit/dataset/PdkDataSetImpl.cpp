@@ -18,7 +18,6 @@ namespace
     const juce::String modelFolderName ("model");
     const juce::String bankCollectionFolderName ("bankcollection");
 
-
     juce::MemoryBlock toJsonBlock (const juce::var& json)
     {
         const auto text = common::JsonFile::toText (json);
@@ -54,9 +53,9 @@ namespace
 } // namespace
 
 PdkDataSetImpl::PdkDataSetImpl()
-    : model (PdkModel::createInstance()),
-      bankCollection (PdkBankCollection::createInstance()),
-      clipboard (std::make_unique<PdkClipboard>())
+    : model (PdkModel::createInstance())
+    , bankCollection (PdkBankCollection::createInstance())
+    , clipboard (std::make_unique<PdkClipboard>())
 {
     // Made here, on the message thread, so that workers only ever copy it.
     masterReference.getSharedPointer (this);
@@ -151,7 +150,8 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
                                          progress.throwIfCancelled();
                                          progress.setProgress (juce::jmin (1.0, (double) position / half));
                                      });
-            out.setWriteFailureCallback ([] { DataSetFailure::raise (ErrorCopy); });
+            out.setWriteFailureCallback ([]
+                                         { DataSetFailure::raise (ErrorCopy); });
 
             if (zip.writeToStream (out, 9).failed())
                 DataSetFailure::raise (ErrorCopy);
@@ -323,8 +323,7 @@ void PdkDataSetImpl::postReload (bool storedFilesReplaced)
     juce::MessageManager::callAsync ([weakThis, storedFilesReplaced]
                                      {
                                          if (auto* self = weakThis.get())
-                                             self->reloadAfterLongOperation (storedFilesReplaced);
-                                     });
+                                             self->reloadAfterLongOperation (storedFilesReplaced); });
 }
 
 void PdkDataSetImpl::reloadAfterLongOperation (bool storedFilesReplaced)
@@ -353,7 +352,8 @@ juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, Task
 {
     // Saves into the model folder are held back from just before it is
     // swapped until the records have been reloaded.
-    DeviceImporter importer (getProjectFolder(), [this] { saveGate.close(); });
+    DeviceImporter importer (getProjectFolder(), [this]
+                             { saveGate.close(); });
     const auto result = importer.readFrom (driveRoot, progress);
     const auto modelReplaced = importer.hasReplacedModelFolder();
 
@@ -361,8 +361,7 @@ juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, Task
     juce::MessageManager::callAsync ([weakThis, modelReplaced]
                                      {
                                          if (auto* self = weakThis.get())
-                                             self->reloadAfterImport (modelReplaced);
-                                     });
+                                             self->reloadAfterImport (modelReplaced); });
     return result;
 }
 

@@ -9,14 +9,16 @@ namespace padkit::dataset
 PdkModelImpl::PdkModelImpl()
 {
     // The lists never change their members, so registering once covers every edit.
-    forEachBroadcaster ([this] (juce::ChangeBroadcaster& b) { b.addChangeListener (this); });
+    forEachBroadcaster ([this] (juce::ChangeBroadcaster& b)
+                        { b.addChangeListener (this); });
 }
 
 PdkModelImpl::~PdkModelImpl()
 {
     stopTimer();
     saveIfNeeded();
-    forEachBroadcaster ([this] (juce::ChangeBroadcaster& b) { b.removeChangeListener (this); });
+    forEachBroadcaster ([this] (juce::ChangeBroadcaster& b)
+                        { b.removeChangeListener (this); });
 }
 
 void PdkModelImpl::forEachBroadcaster (const std::function<void (juce::ChangeBroadcaster&)>& visit)
@@ -120,7 +122,10 @@ juce::var PdkModelImpl::saveToJson() const
 
 void PdkModelImpl::saveIfNeeded()
 {
-    if (dirty && RecordFile::save (jsonFile, saveGate, [this] { return saveToJson(); }, bankList))
+    if (dirty && RecordFile::save (
+            jsonFile, saveGate, [this]
+            { return saveToJson(); },
+            bankList))
         dirty = false;
 }
 

@@ -19,8 +19,7 @@ public:
     /** False when nothing was written (no file yet, saves held back by the
         gate, or the write failed); the record then stays dirty. */
     template <typename BankRange>
-    static bool save (const juce::File& jsonFile, SaveGate* gate, const std::function<juce::var()>& makeJson,
-                      const BankRange& banks)
+    static bool save (const juce::File& jsonFile, SaveGate* gate, const std::function<juce::var()>& makeJson, const BankRange& banks)
     {
         if (jsonFile == juce::File())
             return false;

@@ -32,7 +32,8 @@ public:
     class ScopedSave
     {
     public:
-        explicit ScopedSave (SaveGate* g) : gate (g)
+        explicit ScopedSave (SaveGate* g)
+            : gate (g)
         {
             if (gate != nullptr)
                 gate->lock.enter();

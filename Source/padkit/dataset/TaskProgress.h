@@ -29,7 +29,10 @@ public:
 class WindowTaskProgress final : public TaskProgress
 {
 public:
-    explicit WindowTaskProgress (juce::ThreadWithProgressWindow* w) noexcept : window (w) {}
+    explicit WindowTaskProgress (juce::ThreadWithProgressWindow* w) noexcept
+        : window (w)
+    {
+    }
 
     bool shouldCancel() override { return window != nullptr && window->threadShouldExit(); }
 

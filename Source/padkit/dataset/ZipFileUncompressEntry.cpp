@@ -13,9 +13,7 @@ bool hasSymbolicPart (const juce::File& root, const juce::File& folder)
     return false;
 }
 
-juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder,
-                                     bool overwriteFiles, bool followSymlinks,
-                                     std::optional<juce::uint32> expectedChecksum)
+juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder, bool overwriteFiles, bool followSymlinks, std::optional<juce::uint32> expectedChecksum)
 {
     const auto* entry = zip.getEntry (index);
 

@@ -14,9 +14,7 @@ namespace padkit::dataset
     later writes land somewhere else. A file whose extracted size differs from
     the size the package records (a damaged or truncated entry) fails too, and
     so does one whose CRC-32 differs from the expected checksum when one is given. */
-juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder,
-                                     bool overwriteFiles, bool followSymlinks,
-                                     std::optional<juce::uint32> expectedChecksum = std::nullopt);
+juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder, bool overwriteFiles, bool followSymlinks, std::optional<juce::uint32> expectedChecksum = std::nullopt);
 
 /** True when a folder between root (exclusive) and folder (inclusive) is a
     symbolic link; folder must lie inside root. */

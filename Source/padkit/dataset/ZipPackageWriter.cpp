@@ -38,29 +38,33 @@ namespace
                 deflateEnd (&stream);
         }
 
-        z_stream stream {};
+        z_stream stream{};
         bool ok = false;
     };
 
-    bool writeHeaderFields (juce::OutputStream& out, juce::uint16 method, juce::uint32 time,
-                            juce::uint32 crc, juce::int64 compressed, juce::int64 uncompressed, size_t nameLength)
+    bool writeHeaderFields (juce::OutputStream& out, juce::uint16 method, juce::uint32 time, juce::uint32 crc, juce::int64 compressed, juce::int64 uncompressed, size_t nameLength)
     {
         return out.writeShort ((short) versionNeeded)
-            && out.writeShort ((short) utf8NameFlag)
-            && out.writeShort ((short) method)
-            && out.writeInt ((int) time)
-            && out.writeInt ((int) crc)
-            && out.writeInt ((int) (juce::uint32) compressed)
-            && out.writeInt ((int) (juce::uint32) uncompressed)
-            && out.writeShort ((short) nameLength)
-            && out.writeShort (0); // extra field length
+               && out.writeShort ((short) utf8NameFlag)
+               && out.writeShort ((short) method)
+               && out.writeInt ((int) time)
+               && out.writeInt ((int) crc)
+               && out.writeInt ((int) (juce::uint32) compressed)
+               && out.writeInt ((int) (juce::uint32) uncompressed)
+               && out.writeShort ((short) nameLength)
+               && out.writeShort (0); // extra field length
     }
 
     // Streams the bytes of one entry through the checksum and the deflater.
     class EntrySink
     {
     public:
-        EntrySink (juce::OutputStream& o, int level) : out (o), deflater (level), store (level <= 0) {}
+        EntrySink (juce::OutputStream& o, int level)
+            : out (o)
+            , deflater (level)
+            , store (level <= 0)
+        {
+        }
 
         bool isReady() const noexcept { return store || deflater.ok; }
 
@@ -130,8 +134,7 @@ void ZipPackageWriter::addEntry (const juce::MemoryBlock& data, const juce::Stri
     items.push_back ({ {}, data, true, storedPath, time });
 }
 
-juce::Result ZipPackageWriter::writeEntry (juce::OutputStream& out, juce::int64 start, const Item& item,
-                                           int level, WrittenEntry& written)
+juce::Result ZipPackageWriter::writeEntry (juce::OutputStream& out, juce::int64 start, const Item& item, int level, WrittenEntry& written)
 {
     std::unique_ptr<juce::InputStream> in;
 
@@ -227,8 +230,7 @@ juce::Result ZipPackageWriter::writeToStream (juce::OutputStream& out, int compr
 
         if (! (out.writeInt (0x02014b50)
                && out.writeShort ((short) versionMadeBy)
-               && writeHeaderFields (out, (juce::uint16) entry.method, dosTime (entry.time), entry.crc,
-                                     entry.compressedSize, entry.uncompressedSize, nameLength)
+               && writeHeaderFields (out, (juce::uint16) entry.method, dosTime (entry.time), entry.crc, entry.compressedSize, entry.uncompressedSize, nameLength)
                && out.writeShort (0) // comment length
                && out.writeShort (0) // disk number
                && out.writeShort (0) // internal attributes

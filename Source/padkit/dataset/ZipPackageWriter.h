@@ -43,8 +43,7 @@ private:
         int method = 0;
     };
 
-    static juce::Result writeEntry (juce::OutputStream& out, juce::int64 start, const Item& item,
-                                    int compressionLevel, WrittenEntry& written);
+    static juce::Result writeEntry (juce::OutputStream& out, juce::int64 start, const Item& item, int compressionLevel, WrittenEntry& written);
 
     std::vector<Item> items;
 

@@ -8,18 +8,30 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
 {
     switch (code)
     {
-        case ErrorCode::None:              return {};
-        case ErrorCode::CopyFailed:        return "Failed to copy file.";
-        case ErrorCode::FileMissing:       return "The required file is missing.";
-        case ErrorCode::UnsupportedFormat: return "Unsupported file format.";
-        case ErrorCode::AudioTooShort:     return "Audio file is too short. Please select a file that is at least 10 ms long.";
-        case ErrorCode::AudioTooLong:      return "Audio file is too long. Please select a file that is 30 minutes or less.";
-        case ErrorCode::BankTooLong:       return "There is a BANK that exceeds 16 seconds. Please adjust to fit within the time limit and try again.";
-        case ErrorCode::BeatsRequired:     return "Please enter the number of beats.";
-        case ErrorCode::StorageFull:       return "Insufficient storage space. Please free up space and try again.";
-        case ErrorCode::CollectionFull:    return "The maximum number of saves has been reached.";
-        case ErrorCode::TextTruncated:     return "Maximum character count exceeded. Text has been truncated.";
-        case ErrorCode::Unspecified:       return "An error has occurred.";
+        case ErrorCode::None:
+            return {};
+        case ErrorCode::CopyFailed:
+            return "Failed to copy file.";
+        case ErrorCode::FileMissing:
+            return "The required file is missing.";
+        case ErrorCode::UnsupportedFormat:
+            return "Unsupported file format.";
+        case ErrorCode::AudioTooShort:
+            return "Audio file is too short. Please select a file that is at least 10 ms long.";
+        case ErrorCode::AudioTooLong:
+            return "Audio file is too long. Please select a file that is 30 minutes or less.";
+        case ErrorCode::BankTooLong:
+            return "There is a BANK that exceeds 16 seconds. Please adjust to fit within the time limit and try again.";
+        case ErrorCode::BeatsRequired:
+            return "Please enter the number of beats.";
+        case ErrorCode::StorageFull:
+            return "Insufficient storage space. Please free up space and try again.";
+        case ErrorCode::CollectionFull:
+            return "The maximum number of saves has been reached.";
+        case ErrorCode::TextTruncated:
+            return "Maximum character count exceeded. Text has been truncated.";
+        case ErrorCode::Unspecified:
+            return "An error has occurred.";
     }
 
     return {};
@@ -43,10 +55,14 @@ ErrorCode MessageResolver::errorCodeForDataSetFailure (const juce::String& failu
 {
     using namespace padkit::dataset;
 
-    if (failureText == ErrorCancelled)     return ErrorCode::None;
-    if (failureText == ErrorCopy)          return ErrorCode::CopyFailed;
-    if (failureText == ErrorNotFound)      return ErrorCode::FileMissing;
-    if (failureText == ErrorInvalidFormat) return ErrorCode::UnsupportedFormat;
+    if (failureText == ErrorCancelled)
+        return ErrorCode::None;
+    if (failureText == ErrorCopy)
+        return ErrorCode::CopyFailed;
+    if (failureText == ErrorNotFound)
+        return ErrorCode::FileMissing;
+    if (failureText == ErrorInvalidFormat)
+        return ErrorCode::UnsupportedFormat;
     return ErrorCode::Unspecified;
 }
 } // namespace padkit::service

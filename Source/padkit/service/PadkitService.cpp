@@ -125,8 +125,7 @@ void PadkitService::removeClipboardObserver (ClipboardObserver* observer)
     clipboardObservers.remove (observer);
 }
 
-bool PadkitService::fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind,
-                                  const juce::String& name, ScopedErrorSender& sender)
+bool PadkitService::fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind, const juce::String& name, ScopedErrorSender& sender)
 {
     // The old clone goes first, so its temporary files make room for the new one.
     clipboard->clear();
@@ -148,7 +147,8 @@ bool PadkitService::fillClipboard (const std::function<ClipboardRecord()>& makeC
 void PadkitService::notifyClipboardObservers()
 {
     const auto info = getClipboardInfo();
-    clipboardObservers.call ([&] (ClipboardObserver& o) { o.onClipboardChanged (info); });
+    clipboardObservers.call ([&] (ClipboardObserver& o)
+                             { o.onClipboardChanged (info); });
 }
 
 //==============================================================================
@@ -499,7 +499,11 @@ bool PadkitService::copyBank (const int& bankIdx)
     if (bank == nullptr || clipboard == nullptr)
         return false;
 
-    if (! fillClipboard ([bank] { return ClipboardRecord (bank->cloneOnTempFolder()); }, 1, bank->getBankName(), sender))
+    if (! fillClipboard ([bank]
+                         { return ClipboardRecord (bank->cloneOnTempFolder()); },
+                         1,
+                         bank->getBankName(),
+                         sender))
         return false;
 
     notifyClipboardObservers();
@@ -653,7 +657,11 @@ bool PadkitService::copySlot (const int& slotIdx)
     if (slot == nullptr || clipboard == nullptr)
         return false;
 
-    if (! fillClipboard ([slot] { return ClipboardRecord (slot->cloneOnTempFolder()); }, 2, slot->getSlotName(), sender))
+    if (! fillClipboard ([slot]
+                         { return ClipboardRecord (slot->cloneOnTempFolder()); },
+                         2,
+                         slot->getSlotName(),
+                         sender))
         return false;
 
     notifyClipboardObservers();
@@ -669,7 +677,11 @@ bool PadkitService::cutSlot (const int& slotIdx)
     if (slot == nullptr || clipboard == nullptr || ! hasSlotViewModels())
         return false;
 
-    if (! fillClipboard ([slot] { return ClipboardRecord (slot->cloneOnTempFolder()); }, 2, slot->getSlotName(), sender))
+    if (! fillClipboard ([slot]
+                         { return ClipboardRecord (slot->cloneOnTempFolder()); },
+                         2,
+                         slot->getSlotName(),
+                         sender))
         return false;
 
     slot->deleteContent();
@@ -1130,10 +1142,9 @@ void PadkitService::postUpdateViewModels (bool withCollection)
 {
     juce::WeakReference<PadkitService> weakThis (this);
     juce::MessageManager::callAsync ([weakThis, withCollection]
-    {
+                                     {
         if (auto* self = weakThis.get())
-            self->updateViewModels (withCollection);
-    });
+            self->updateViewModels (withCollection); });
 }
 
 bool PadkitService::backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window)

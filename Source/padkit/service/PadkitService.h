@@ -7,11 +7,27 @@
 
 #include <functional>
 
-namespace padkit::browse { class BrowseViewModel; }
-namespace padkit::bank { class BankViewModel; }
-namespace padkit::slot { class SlotViewModel; class SlotPadViewModel; }
-namespace padkit::slot_detail { class SlotDetailViewModel; }
-namespace padkit::ui { class MessageManager; }
+namespace padkit::browse
+{
+class BrowseViewModel;
+}
+namespace padkit::bank
+{
+class BankViewModel;
+}
+namespace padkit::slot
+{
+class SlotViewModel;
+class SlotPadViewModel;
+} // namespace padkit::slot
+namespace padkit::slot_detail
+{
+class SlotDetailViewModel;
+}
+namespace padkit::ui
+{
+class MessageManager;
+}
 
 namespace padkit::service
 {
@@ -121,8 +137,7 @@ private:
     void refreshSlotArea (padkit::dataset::PdkBank& bank, bool audioChanged);
     void pushEmptiedSlot (padkit::dataset::PdkSlot& slot, int slotIdx);
     using ClipboardRecord = juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>;
-    bool fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind, const juce::String& name,
-                        ScopedErrorSender& sender);
+    bool fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind, const juce::String& name, ScopedErrorSender& sender);
     void notifyClipboardObservers();
     int selectedSlotIdx() const;
     bool reportDataSetResult (const juce::Result& result, ScopedErrorSender& sender);

@@ -10,7 +10,10 @@ namespace padkit::service
 class ScopedErrorSender
 {
 public:
-    explicit ScopedErrorSender (ISendErrorMessage& targetIn) : target (targetIn) {}
+    explicit ScopedErrorSender (ISendErrorMessage& targetIn)
+        : target (targetIn)
+    {
+    }
 
     ~ScopedErrorSender()
     {

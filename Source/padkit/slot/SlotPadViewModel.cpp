@@ -37,7 +37,8 @@ SlotPadInfoData SlotPadViewModel::makeInfo (const padkit::dataset::PdkSlot& slot
 void SlotPadViewModel::notifyAll()
 {
     for (int i = 0; i < numPads; ++i)
-        observers.call ([&] (SlotPadObserver& o) { o.onSlotChanged (i, pads[(size_t) i]); });
+        observers.call ([&] (SlotPadObserver& o)
+                        { o.onSlotChanged (i, pads[(size_t) i]); });
 }
 
 void SlotPadViewModel::addObserver (SlotPadObserver* observer)
@@ -83,7 +84,8 @@ void SlotPadViewModel::updateSlot (const padkit::dataset::PdkSlot& slot, const i
     const auto& info = pads[(size_t) idx] = makeInfo (slot);
 
     if (notify)
-        observers.call ([&] (SlotPadObserver& o) { o.onSlotChanged (idx, info); });
+        observers.call ([&] (SlotPadObserver& o)
+                        { o.onSlotChanged (idx, info); });
 }
 
 void SlotPadViewModel::updateRangeStart (const double& seconds, const int& idx, bool notify)
@@ -96,7 +98,8 @@ void SlotPadViewModel::updateRangeStart (const double& seconds, const int& idx, 
     pad.rangeEndSec = juce::jmax (pad.rangeEndSec, seconds);
 
     if (notify)
-        observers.call ([&] (SlotPadObserver& o) { o.onSlotStartTimeChanged (idx, seconds); });
+        observers.call ([&] (SlotPadObserver& o)
+                        { o.onSlotStartTimeChanged (idx, seconds); });
 }
 
 void SlotPadViewModel::updateRangeEnd (const double& seconds, const int& idx, bool notify)
@@ -109,7 +112,8 @@ void SlotPadViewModel::updateRangeEnd (const double& seconds, const int& idx, bo
     pad.rangeStartSec = juce::jmin (pad.rangeStartSec, seconds);
 
     if (notify)
-        observers.call ([&] (SlotPadObserver& o) { o.onSlotEndTimeChanged (idx, seconds); });
+        observers.call ([&] (SlotPadObserver& o)
+                        { o.onSlotEndTimeChanged (idx, seconds); });
 }
 
 void SlotPadViewModel::updateLoopMode (const bool& loop, const int& idx, bool notify)
@@ -120,7 +124,8 @@ void SlotPadViewModel::updateLoopMode (const bool& loop, const int& idx, bool no
     pads[(size_t) idx].loop = loop;
 
     if (notify)
-        observers.call ([&] (SlotPadObserver& o) { o.onSlotLoopChanged (idx, loop); });
+        observers.call ([&] (SlotPadObserver& o)
+                        { o.onSlotLoopChanged (idx, loop); });
 }
 
 void SlotPadViewModel::updateGain (const float& gainDb, const int& idx, bool notify)
@@ -131,6 +136,7 @@ void SlotPadViewModel::updateGain (const float& gainDb, const int& idx, bool not
     pads[(size_t) idx].gainDb = gainDb;
 
     if (notify)
-        observers.call ([&] (SlotPadObserver& o) { o.onGainChanged (idx, gainDb); });
+        observers.call ([&] (SlotPadObserver& o)
+                        { o.onGainChanged (idx, gainDb); });
 }
 } // namespace padkit::slot

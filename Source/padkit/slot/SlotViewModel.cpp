@@ -76,7 +76,8 @@ void SlotViewModel::updateSlotList (const padkit::dataset::PdkSlotList& list, bo
     }
 
     if (notify)
-        observers.call ([this] (SlotObserver& o) { o.onSlotLoaded (makeInfo()); });
+        observers.call ([this] (SlotObserver& o)
+                        { o.onSlotLoaded (makeInfo()); });
 }
 
 void SlotViewModel::updateSlot (const padkit::dataset::PdkSlot& slot, const int& idx, bool notify)
@@ -87,7 +88,8 @@ void SlotViewModel::updateSlot (const padkit::dataset::PdkSlot& slot, const int&
     const auto& row = rows[(size_t) idx] = makeRow (slot);
 
     if (notify)
-        observers.call ([&] (SlotObserver& o) { o.onSlotChanged (idx, row.hasAudio, row.name, row.timeSec, row.loop); });
+        observers.call ([&] (SlotObserver& o)
+                        { o.onSlotChanged (idx, row.hasAudio, row.name, row.timeSec, row.loop); });
 }
 
 void SlotViewModel::updateSlotName (const juce::String& name, const int& idx, bool notify)
@@ -98,7 +100,8 @@ void SlotViewModel::updateSlotName (const juce::String& name, const int& idx, bo
     rows[(size_t) idx].name = name;
 
     if (notify)
-        observers.call ([&] (SlotObserver& o) { o.onSlotNameChanged (idx, name); });
+        observers.call ([&] (SlotObserver& o)
+                        { o.onSlotNameChanged (idx, name); });
 }
 
 void SlotViewModel::updateSlotTime (const double& seconds, const int& idx, bool notify)
@@ -109,7 +112,8 @@ void SlotViewModel::updateSlotTime (const double& seconds, const int& idx, bool 
     rows[(size_t) idx].timeSec = seconds;
 
     if (notify)
-        observers.call ([&] (SlotObserver& o) { o.onSlotTimeChanged (idx, seconds); });
+        observers.call ([&] (SlotObserver& o)
+                        { o.onSlotTimeChanged (idx, seconds); });
 }
 
 void SlotViewModel::updateLoopMode (const bool& loop, const int& idx, bool notify)
@@ -120,7 +124,8 @@ void SlotViewModel::updateLoopMode (const bool& loop, const int& idx, bool notif
     rows[(size_t) idx].loop = loop;
 
     if (notify)
-        observers.call ([&] (SlotObserver& o) { o.onSlotLoopChanged (idx, loop); });
+        observers.call ([&] (SlotObserver& o)
+                        { o.onSlotLoopChanged (idx, loop); });
 }
 
 void SlotViewModel::updateSelectedIdx (const int& idx, bool notify)
@@ -131,6 +136,7 @@ void SlotViewModel::updateSelectedIdx (const int& idx, bool notify)
     selectedIdx = idx;
 
     if (notify)
-        observers.call ([&] (SlotObserver& o) { o.onSlotSelected (idx); });
+        observers.call ([&] (SlotObserver& o)
+                        { o.onSlotSelected (idx); });
 }
 } // namespace padkit::slot

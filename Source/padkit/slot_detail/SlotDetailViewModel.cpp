@@ -74,7 +74,8 @@ void SlotDetailViewModel::updateSlotDetail (const int& idx, const padkit::datase
     fillFrom (idx, slot);
 
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotDetailChanged (info, audioChanged); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotDetailChanged (info, audioChanged); });
 }
 
 void SlotDetailViewModel::updateSlotDetailFromSource (const int& idx, const padkit::dataset::PdkSlot& slot, bool notify)
@@ -82,7 +83,8 @@ void SlotDetailViewModel::updateSlotDetailFromSource (const int& idx, const padk
     fillFrom (idx, slot);
 
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotDetailChangedFromSource (info); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotDetailChangedFromSource (info); });
 }
 
 void SlotDetailViewModel::updateRangeStart (const double& seconds, bool notify)
@@ -91,7 +93,8 @@ void SlotDetailViewModel::updateRangeStart (const double& seconds, bool notify)
     info.rangeEndSec = juce::jmax (info.rangeEndSec, seconds);
 
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotStartTimeChanged (seconds); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotStartTimeChanged (seconds); });
 }
 
 void SlotDetailViewModel::updateRangeEnd (const double& seconds, bool notify)
@@ -100,7 +103,8 @@ void SlotDetailViewModel::updateRangeEnd (const double& seconds, bool notify)
     info.rangeStartSec = juce::jmin (info.rangeStartSec, seconds);
 
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotEndTimeChanged (seconds); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotEndTimeChanged (seconds); });
 }
 
 void SlotDetailViewModel::updateLoopMode (const bool& loop, bool notify)
@@ -108,7 +112,8 @@ void SlotDetailViewModel::updateLoopMode (const bool& loop, bool notify)
     info.loop = loop;
 
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotLoopChanged (loop); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotLoopChanged (loop); });
 }
 
 void SlotDetailViewModel::updateGain (const float& gainDb, bool notify)
@@ -116,7 +121,8 @@ void SlotDetailViewModel::updateGain (const float& gainDb, bool notify)
     info.gainDb = gainDb;
 
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotGainChanged (gainDb); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotGainChanged (gainDb); });
 }
 
 void SlotDetailViewModel::updateBeatValue (const int& beatX100, bool notify)
@@ -124,7 +130,8 @@ void SlotDetailViewModel::updateBeatValue (const int& beatX100, bool notify)
     info.beats = beatX100 / 100.0;
 
     if (notify)
-        observers.call ([this] (SlotDetailObserver& o) { o.onSlotBeatChanged (info.beats); });
+        observers.call ([this] (SlotDetailObserver& o)
+                        { o.onSlotBeatChanged (info.beats); });
 }
 
 void SlotDetailViewModel::updateBpmValue (const int& bpmX100, bool notify)
@@ -132,7 +139,8 @@ void SlotDetailViewModel::updateBpmValue (const int& bpmX100, bool notify)
     info.bpm = bpmX100 / 100.0;
 
     if (notify)
-        observers.call ([this] (SlotDetailObserver& o) { o.onSlotBpmChanged (info.bpm); });
+        observers.call ([this] (SlotDetailObserver& o)
+                        { o.onSlotBpmChanged (info.bpm); });
 }
 
 void SlotDetailViewModel::updateCalcBpmMode (const bool& on, bool)
@@ -144,6 +152,7 @@ void SlotDetailViewModel::updateCalcBpmMode (const bool& on, bool)
 void SlotDetailViewModel::updateCalcBpm (const int& bpmX100, bool notify)
 {
     if (notify)
-        observers.call ([&] (SlotDetailObserver& o) { o.onSlotBpmCalculated (bpmX100 / 100.0); });
+        observers.call ([&] (SlotDetailObserver& o)
+                        { o.onSlotBpmCalculated (bpmX100 / 100.0); });
 }
 } // namespace padkit::slot_detail

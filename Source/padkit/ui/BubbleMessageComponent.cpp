@@ -26,8 +26,7 @@ BubbleMessageComponent::~BubbleMessageComponent()
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
 }
 
-void BubbleMessageComponent::showAt (const juce::Rectangle<int>& area, const juce::AttributedString& text,
-                                     int numMillisecondsBeforeRemoving, bool removeWhenMouseClicked, bool deleteSelfAfterUse)
+void BubbleMessageComponent::showAt (const juce::Rectangle<int>& area, const juce::AttributedString& text, int numMillisecondsBeforeRemoving, bool removeWhenMouseClicked, bool deleteSelfAfterUse)
 {
     textLayout.createLayoutWithBalancedLineLengths (text, (float) juce::jmax (1, area.getWidth() - textInset));
     setBounds (area);

@@ -14,8 +14,7 @@ public:
     explicit BubbleMessageComponent (int fadeOutLengthMs);
     ~BubbleMessageComponent() override;
 
-    void showAt (const juce::Rectangle<int>& area, const juce::AttributedString& text,
-                 int numMillisecondsBeforeRemoving, bool removeWhenMouseClicked, bool deleteSelfAfterUse);
+    void showAt (const juce::Rectangle<int>& area, const juce::AttributedString& text, int numMillisecondsBeforeRemoving, bool removeWhenMouseClicked, bool deleteSelfAfterUse);
 
     void init (int numMillisecondsBeforeRemoving, bool removeWhenMouseClicked, bool deleteSelfAfterUse);
 

@@ -3,8 +3,8 @@
 namespace padkit::ui
 {
 MessageManager::MessageManager (juce::Component& parentIn)
-    : bubble (std::make_unique<BubbleMessageComponent> (150)),
-      parent (parentIn)
+    : bubble (std::make_unique<BubbleMessageComponent> (150))
+    , parent (parentIn)
 {
     parent.addChildComponent (*bubble);
     bubble->addChangeListener (this);
@@ -53,11 +53,10 @@ void MessageManager::add (const juce::String& text, MessageType type)
     // The bubble's state belongs to the message thread, so it is read there.
     juce::WeakReference<MessageManager> weakThis (this);
     juce::MessageManager::callAsync ([weakThis]
-    {
+                                     {
         if (auto* self = weakThis.get())
             if (! self->bubble->isVisible())
-                self->show();
-    });
+                self->show(); });
 }
 
 void MessageManager::show()

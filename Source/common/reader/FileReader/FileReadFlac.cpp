@@ -33,8 +33,7 @@ bool FileReadFlac::analyze()
     if (dec == nullptr)
         return false;
 
-    const auto status = FLAC__stream_decoder_init_stream (dec, readCallback, seekCallback, tellCallback, lengthCallback,
-                                                          eofCallback, writeCallback, metadataCallback, errorCallback, this);
+    const auto status = FLAC__stream_decoder_init_stream (dec, readCallback, seekCallback, tellCallback, lengthCallback, eofCallback, writeCallback, metadataCallback, errorCallback, this);
 
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK)
     {
@@ -63,7 +62,7 @@ void FileReadFlac::fileRead (int position, Float2* out, int count)
 
     if (inputStream == nullptr || decoder == nullptr || position < 0)
     {
-        std::fill (out, out + count, Float2 {});
+        std::fill (out, out + count, Float2{});
         return;
     }
 
@@ -77,7 +76,7 @@ void FileReadFlac::fileRead (int position, Float2* out, int count)
         {
             // A failed seek leaves the decoder unusable until flushed.
             FLAC__stream_decoder_flush (decoder);
-            std::fill (out, out + count, Float2 {});
+            std::fill (out, out + count, Float2{});
             lastReadEnd = -1;
             return;
         }
@@ -174,8 +173,7 @@ FLAC__bool FileReadFlac::eofCallback (const FLAC__StreamDecoder*, void* clientDa
     return self->inputStream == nullptr || self->inputStream->isExhausted();
 }
 
-FLAC__StreamDecoderWriteStatus FileReadFlac::writeCallback (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
-                                                            const FLAC__int32* const buffer[], void* clientData)
+FLAC__StreamDecoderWriteStatus FileReadFlac::writeCallback (const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const buffer[], void* clientData)
 {
     auto* self = static_cast<FileReadFlac*> (clientData);
     const int width = self->channelNum;

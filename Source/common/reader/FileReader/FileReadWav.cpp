@@ -6,7 +6,7 @@ namespace
 {
     struct ChunkHeader
     {
-        char id[4] {};
+        char id[4]{};
         uint32_t size = 0;
 
         bool is (const char* name) const noexcept { return std::memcmp (id, name, 4) == 0; }

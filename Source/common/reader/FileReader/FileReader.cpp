@@ -18,8 +18,7 @@ namespace
     constexpr int remotePagesAhead = 1000;
     constexpr int remotePagesBehind = 1000;
 
-    juce::InputStream* wrapStream (juce::InputStream* stream, FileReader::EnBufferType type,
-                                   int pageSize, int ahead, int behind)
+    juce::InputStream* wrapStream (juce::InputStream* stream, FileReader::EnBufferType type, int pageSize, int ahead, int behind)
     {
         switch (type)
         {
@@ -138,14 +137,14 @@ int FileReader::getBufferedRate()
 
 int FileReader::findFrameIndex (int position) const noexcept
 {
-    const auto found = std::upper_bound (frameMap.begin(), frameMap.end(), position,
-                                         [] (int pos, const FrameInfo& frame) { return pos < frame.firstSample; });
+    const auto found = std::upper_bound (frameMap.begin(), frameMap.end(), position, [] (int pos, const FrameInfo& frame)
+                                         { return pos < frame.firstSample; });
     return (int) std::distance (frameMap.begin(), found) - 1;
 }
 
 void FileReader::fillZeros (Float2* out, int count) noexcept
 {
     if (out != nullptr && count > 0)
-        std::fill (out, out + count, Float2 {});
+        std::fill (out, out + count, Float2{});
 }
 } // namespace sndxfrm

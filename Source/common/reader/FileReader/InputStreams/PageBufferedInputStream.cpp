@@ -12,8 +12,7 @@ namespace
     };
 } // namespace
 
-PageBufferedInputStream::PageBufferedInputStream (juce::InputStream* sourceStream, int pageSizeToUse,
-                                                  int ahead, int behind, bool deleteSourceWhenDeleted)
+PageBufferedInputStream::PageBufferedInputStream (juce::InputStream* sourceStream, int pageSizeToUse, int ahead, int behind, bool deleteSourceWhenDeleted)
     : juce::Thread ("PageBufferedInputStream")
     , pageSize (juce::jmax (1, pageSizeToUse))
     , pagesAhead (juce::jmax (2, ahead)) // a read may span two pages

@@ -25,8 +25,7 @@ public:
         backward = 1
     };
 
-    PageBufferedInputStream (juce::InputStream* source, int pageSize, int pagesAhead, int pagesBehind,
-                             bool deleteSourceWhenDeleted);
+    PageBufferedInputStream (juce::InputStream* source, int pageSize, int pagesAhead, int pagesBehind, bool deleteSourceWhenDeleted);
     ~PageBufferedInputStream() override;
 
     juce::int64 getTotalLength() override;
@@ -59,7 +58,7 @@ private:
     juce::InputStream* source;
     std::unique_ptr<juce::InputStream> sourceOwner;
 
-    std::atomic<juce::int64> position { 0 };
+    std::atomic<juce::int64> position{ 0 };
 
     juce::HeapBlock<char> ring;
     juce::HeapBlock<char> loaded;
@@ -69,10 +68,10 @@ private:
     int windowLast = 0;
 
     static constexpr int maxPagesPerLoad = 8;
-    std::atomic<bool> readerWaiting { false };
+    std::atomic<bool> readerWaiting{ false };
 
-    std::atomic<int> loadedFirst { -1 };
-    std::atomic<int> loadedLast { -1 };
+    std::atomic<int> loadedFirst{ -1 };
+    std::atomic<int> loadedLast{ -1 };
 
     juce::WaitableEvent fillEvent;
     juce::WaitableEvent pageLoadedEvent;
