@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppConstants.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkDataSet.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -14,8 +15,11 @@ namespace bench
 class FullDeviceSet
 {
 public:
-    static constexpr int framesPerSlot = 96000 * 4;
-    static constexpr juce::int64 bytesOfAllSlots = 60LL * framesPerSlot * 6;
+    using DeviceLimits = padkit::dataset::DeviceLimits;
+
+    // Every bank exactly at the longest time it may hold.
+    static constexpr int framesPerSlot = 96000 * (int) (DeviceLimits::maxBankTimeSec / DeviceLimits::numSlotsPerBank);
+    static constexpr juce::int64 bytesOfAllSlots = (juce::int64) DeviceLimits::numSlotsOnDevice * framesPerSlot * 6;
 
     explicit FullDeviceSet (const juce::String& folderName)
         : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (folderName))
@@ -32,9 +36,9 @@ public:
 
         for (int b = 0; b < banks.size(); ++b)
         {
-            for (int s = 0; s < 4; ++s)
+            for (int s = 0; s < DeviceLimits::numSlotsPerBank; ++s)
             {
-                const auto source = writeSlotWav (scratch.getChildFile ("b" + juce::String (b) + "s" + juce::String (s) + ".wav"), b * 4 + s);
+                const auto source = writeSlotWav (scratch.getChildFile ("b" + juce::String (b) + "s" + juce::String (s) + ".wav"), b * DeviceLimits::numSlotsPerBank + s);
                 banks.getUnchecked (b)->getSlotList().getUnchecked (s)->assignAudioFile (source, nullptr, true);
                 source.deleteFile();
             }

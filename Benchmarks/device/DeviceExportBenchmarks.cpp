@@ -19,7 +19,7 @@ struct DeviceSet : FullDeviceSet
         : FullDeviceSet ("zento8-device-bench")
     {
         for (auto* bank : dataSet->getModel()->getBankList())
-            for (int s = 1; s < 4; s += 2)
+            for (int s = 1; s < DeviceLimits::numSlotsPerBank; s += 2)
                 bank->getSlotList().getUnchecked (s)->setSampleRange ({ 960, framesPerSlot - 960 });
 
         dataSet->getModel()->saveIfNeeded();

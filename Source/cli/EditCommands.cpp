@@ -3,6 +3,7 @@
 
 #include "cli/CommandLineTool.h"
 #include "cli/EditSession.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/service/BankTime.h"
 
 #include <iostream>
@@ -12,28 +13,49 @@ namespace cli
 namespace
 {
     using Handler = std::function<int (EditSession&, const juce::StringArray&)>;
+    using padkit::dataset::DeviceLimits;
 
-    /** BANK is 1 to 15; returns -1 (after a message) otherwise. */
+    /** Slots are shown as letters from A. */
+    juce::String slotLetter (int slotIdx) { return juce::String::charToString ((juce::juce_wchar) ('A' + slotIdx)); }
+
+    /** The letters of slots first to last, as in "A, B, C or D". */
+    juce::String slotLetterList (int first, int last, const juce::String& conjunction)
+    {
+        juce::StringArray letters;
+
+        for (int i = first; i < last; ++i)
+            letters.add (slotLetter (i));
+
+        return letters.joinIntoString (", ") + " " + conjunction + " " + slotLetter (last);
+    }
+
+    /** "BANK 1-15, SLOT A-D" */
+    juce::String bankAndSlotRange()
+    {
+        return "BANK 1-" + juce::String (DeviceLimits::numBanks) + ", SLOT A-" + slotLetter (DeviceLimits::numSlotsPerBank - 1);
+    }
+
+    /** BANK is 1 to the number of banks; returns -1 (after a message) otherwise. */
     int parseBank (const juce::String& text)
     {
         const auto value = text.getIntValue();
 
-        if (text.containsOnly ("0123456789") && value >= 1 && value <= 15)
+        if (text.containsOnly ("0123456789") && value >= 1 && value <= DeviceLimits::numBanks)
             return value - 1;
 
-        std::cerr << "zento8: BANK must be 1 to 15, not '" << text << "'\n";
+        std::cerr << "zento8: BANK must be 1 to " << DeviceLimits::numBanks << ", not '" << text << "'\n";
         return -1;
     }
 
-    /** SLOT is A to D; returns -1 (after a message) otherwise. */
+    /** SLOT is a letter from A; returns -1 (after a message) otherwise. */
     int parseSlot (const juce::String& text)
     {
         const auto upper = text.toUpperCase();
 
-        if (upper.length() == 1 && upper[0] >= 'A' && upper[0] <= 'D')
+        if (upper.length() == 1 && DeviceLimits::isSlotIndex ((int) (upper[0] - 'A')))
             return (int) (upper[0] - 'A');
 
-        std::cerr << "zento8: SLOT must be A, B, C or D, not '" << text << "'\n";
+        std::cerr << "zento8: SLOT must be " << slotLetterList (0, DeviceLimits::numSlotsPerBank - 1, "or") << ", not '" << text << "'\n";
         return -1;
     }
 
@@ -96,7 +118,7 @@ namespace
             const auto time = padkit::service::getBankTimeSec (bank);
             std::cout << "Bank " << juce::String (b + 1).paddedLeft ('0', 2) << "  " << bank->getBankName().quoted()
                       << "  " << formatSeconds (time)
-                      << (time > padkit::service::PadkitService::maxBankTimeSec ? "  (over 16 s)" : "")
+                      << (time > DeviceLimits::maxBankTimeSec ? "  (over " + juce::String (juce::roundToInt (DeviceLimits::maxBankTimeSec)) + " s)" : juce::String())
                       << (b == model->getFavoriteIndex() ? "  *favourite" : "") << "\n";
 
             const auto& slots = bank->getSlotList();
@@ -107,11 +129,11 @@ namespace
 
                 if (slot->getActualAudioFilePath() == juce::File())
                 {
-                    std::cout << "  " << (char) ('A' + s) << "  (empty)\n";
+                    std::cout << "  " << slotLetter (s) << "  (empty)\n";
                     continue;
                 }
 
-                std::cout << "  " << (char) ('A' + s) << "  " << slot->getSlotName().quoted()
+                std::cout << "  " << slotLetter (s) << "  " << slot->getSlotName().quoted()
                           << "  " << formatSeconds (slot->getTimeLengthSec())
                           << "  " << (slot->isLoop() ? "loop" : "one-shot")
                           << "  gain " << juce::String (slot->getGainDb(), 1) << " dB"
@@ -122,7 +144,7 @@ namespace
         }
 
         const auto* collection = dataSet.getBankCollection();
-        std::cout << "Collection: " << collection->size() << " of " << padkit::dataset::PdkBankCollection::maxNumBanks << "\n";
+        std::cout << "Collection: " << collection->size() << " of " << DeviceLimits::maxCollectionBanks << "\n";
 
         for (int i = 0; i < collection->size(); ++i)
         {
@@ -143,7 +165,7 @@ namespace
                                             }
                                             return show(); });
 
-    const CommandRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (BANK 1-15, SLOT A-D)", [] (const juce::StringArray& args)
+    const CommandRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (" + bankAndSlotRange() + ")", [] (const juce::StringArray& args)
                                           { return runEdit (args, 3, 3, "assign BANK SLOT FILE", [] (EditSession& session, const juce::StringArray& a)
                                                             {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
@@ -177,7 +199,7 @@ namespace
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                   return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().deleteSlot (slot)); }); });
 
-    const CommandRegistrar renameCommand ("rename", "rename BANK SLOT NAME", "rename a slot (50 characters at most)", [] (const juce::StringArray& args)
+    const CommandRegistrar renameCommand ("rename", "rename BANK SLOT NAME", "rename a slot (" + juce::String (DeviceLimits::maxNameLength) + " characters at most)", [] (const juce::StringArray& args)
                                           { return runEdit (args, 3, 3, "rename BANK SLOT NAME", [] (EditSession& session, const juce::StringArray& a)
                                                             {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
@@ -207,7 +229,7 @@ namespace
                                                           << " to " << formatSeconds ((double) s->getSampleRange().getEnd() / rate) << "\n";
                                                 return 0; }); });
 
-    const CommandRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (-18 to +9 dB)", [] (const juce::StringArray& args)
+    const CommandRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (" + juce::String (juce::roundToInt (DeviceLimits::minGainDb)) + " to +" + juce::String (juce::roundToInt (DeviceLimits::maxGainDb)) + " dB)", [] (const juce::StringArray& args)
                                         { return runEdit (args, 3, 3, "gain BANK SLOT DB", [] (EditSession& session, const juce::StringArray& a)
                                                           {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
@@ -222,7 +244,7 @@ namespace
                                                 std::cout << "gain " << juce::String (session.getService().getTargetSlot (slot)->getGainDb(), 1) << " dB\n";
                                                 return 0; }); });
 
-    const CommandRegistrar loopCommand ("loop", "loop BANK SLOT on|off", "switch loop playback (slots C and D only)", [] (const juce::StringArray& args)
+    const CommandRegistrar loopCommand ("loop", "loop BANK SLOT on|off", "switch loop playback (slots " + slotLetterList (DeviceLimits::numOneShotSlots, DeviceLimits::numSlotsPerBank - 1, "and") + " only)", [] (const juce::StringArray& args)
                                         { return runEdit (args, 3, 3, "loop BANK SLOT on|off", [] (EditSession& session, const juce::StringArray& a)
                                                           {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
@@ -248,7 +270,7 @@ namespace
 
                                                 return 0; }); });
 
-    const CommandRegistrar bpmCommand ("bpm", "bpm BANK SLOT BPM", "set a slot's tempo (40.00 to 999.99)", [] (const juce::StringArray& args)
+    const CommandRegistrar bpmCommand ("bpm", "bpm BANK SLOT BPM", "set a slot's tempo (" + juce::String (DeviceLimits::minBpm, 2) + " to " + juce::String (DeviceLimits::maxBpm, 2) + ")", [] (const juce::StringArray& args)
                                        { return runEdit (args, 3, 3, "bpm BANK SLOT BPM", [] (EditSession& session, const juce::StringArray& a)
                                                          {
                                                const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);

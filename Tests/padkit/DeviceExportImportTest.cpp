@@ -140,12 +140,12 @@ TEST_F (DeviceTest, ExportWritesTheLayoutWithOneFolderPerBank)
     }
 
     // Every bank has its folder, empty ones included.
-    for (int b = 0; b < 15; ++b)
+    for (int b = 0; b < DeviceLimits::numBanks; ++b)
         EXPECT_TRUE (DeviceLayout::getBankFolder (deviceFolder(), b).isDirectory()) << b;
 
     const auto json = settings();
     EXPECT_EQ ((int) json["favorite"], 1);
-    ASSERT_EQ (json["bank"].size(), 15);
+    ASSERT_EQ (json["bank"].size(), DeviceLimits::numBanks);
     EXPECT_EQ (json["bank"][0]["bank_name"].toString(), "Drums");
     EXPECT_EQ (json["bank"][1]["slot"][2]["file_name"].toString(), "Kick.wav");
     EXPECT_EQ (json["bank"][1]["slot"][3]["file_name"].toString(), "Kick(2).wav");
@@ -320,7 +320,7 @@ TEST_F (DeviceTest, ImportOfTenBanksEmptiesTheRest)
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return bank (12).getBankName().isEmpty(); }));
 
-    for (int b = 10; b < 15; ++b)
+    for (int b = 10; b < DeviceLimits::numBanks; ++b)
         for (int s = 0; s < 4; ++s)
             EXPECT_EQ (slot (b, s).getActualAudioFilePath(), juce::File()) << b << s;
 

@@ -96,7 +96,7 @@ TEST_F (CollectionTest, OrderOperationsFollowTheirIndexRules)
 
 TEST_F (CollectionTest, HoldsAtMostOneHundredBanks)
 {
-    for (int i = 0; i < PdkBankCollection::maxNumBanks; ++i)
+    for (int i = 0; i < DeviceLimits::maxCollectionBanks; ++i)
         ASSERT_NE (addNamed (juce::String (i)), nullptr);
 
     collection.saveIfNeeded();
@@ -105,7 +105,7 @@ TEST_F (CollectionTest, HoldsAtMostOneHundredBanks)
     EXPECT_EQ (addNamed ("full"), nullptr);
     EXPECT_EQ (collection.insert (0, source.get()), nullptr);
     EXPECT_EQ (collection.add (nullptr), nullptr);
-    EXPECT_EQ (collection.size(), 100);
+    EXPECT_EQ (collection.size(), DeviceLimits::maxCollectionBanks);
     EXPECT_FALSE (collection.isDirty());
     EXPECT_EQ (jsonFile.loadFileAsString(), before);
 }
@@ -120,7 +120,7 @@ TEST_F (CollectionTest, JsonRoundTripLimitAndStoredSize)
     ASSERT_EQ (json["bankcollection"].size(), 2);
     EXPECT_EQ (json["bankcollection"][1]["bank_number"], juce::var (1));
     EXPECT_EQ (json["bankcollection"][1]["bank_name"], juce::var ("second"));
-    EXPECT_EQ (json["bankcollection"][1]["slot"].size(), 4);
+    EXPECT_EQ (json["bankcollection"][1]["slot"].size(), DeviceLimits::numSlotsPerBank);
     EXPECT_EQ (json.getDynamicObject()->getProperties().size(), 1);
 
     // A file with more than 100 banks loads the first 100; its size is still reported.
@@ -139,7 +139,7 @@ TEST_F (CollectionTest, JsonRoundTripLimitAndStoredSize)
 
     EXPECT_EQ (PdkBankCollection::staticDetectStoredCollectionSize (jsonFile), 120);
     collection.loadFromJsonFile (jsonFile);
-    EXPECT_EQ (collection.size(), 100);
+    EXPECT_EQ (collection.size(), DeviceLimits::maxCollectionBanks);
     EXPECT_FALSE (collection.isDirty());
     EXPECT_EQ (collection[99]->getBankName(), "99");
 

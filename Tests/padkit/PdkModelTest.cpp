@@ -41,7 +41,7 @@ TEST_F (ModelTest, MissingFileGivesEmptyModelAndIsWrittenByTheAutosave)
     const auto json = common::JsonFile::read (jsonFile);
     EXPECT_EQ (json["favorite"], juce::var (0));
     ASSERT_NE (json["bank"].getArray(), nullptr);
-    EXPECT_EQ (json["bank"].size(), 15);
+    EXPECT_EQ (json["bank"].size(), DeviceLimits::numBanks);
 }
 
 TEST_F (ModelTest, ModelJsonLayoutMatchesTheStoredFormat)
@@ -123,7 +123,7 @@ TEST_F (ModelTest, PartialAndBrokenFilesLoadWithDefaults)
 
     // Change messages of the load arrive afterwards and schedule one write.
     settleAndSave();
-    EXPECT_EQ (common::JsonFile::read (jsonFile)["bank"].size(), 15);
+    EXPECT_EQ (common::JsonFile::read (jsonFile)["bank"].size(), DeviceLimits::numBanks);
 
     model.setFavoriteIndex (20);
     EXPECT_EQ (model.getFavoriteIndex(), 14);

@@ -74,7 +74,7 @@ TEST_F (SlotTest, SettersClampAsTheDeviceRequires)
 {
     ASSERT_TRUE (test::fillSlot (*slot, scratch.get(), "s", 300, 1));
 
-    const std::pair<int, int> bpm[] = { { 0, 0 }, { -5, 0 }, { 1, 4000 }, { 4001, 4001 }, { 12000, 12000 }, { 99998, 99998 }, { 100000, 99999 } };
+    const std::pair<int, int> bpm[] = { { 0, 0 }, { -5, 0 }, { 1, DeviceLimits::minBpmX100 }, { 4001, 4001 }, { 12000, 12000 }, { 99998, 99998 }, { DeviceLimits::maxBpmX100 + 1, DeviceLimits::maxBpmX100 } };
 
     for (const auto& [in, out] : bpm)
     {
@@ -83,9 +83,9 @@ TEST_F (SlotTest, SettersClampAsTheDeviceRequires)
     }
 
     slot->setGainDb (12.0f);
-    EXPECT_EQ (slot->getGainDb(), 9.0f);
+    EXPECT_EQ (slot->getGainDb(), DeviceLimits::maxGainDb);
     slot->setGainDb (-30.0f);
-    EXPECT_EQ (slot->getGainDb(), -18.0f);
+    EXPECT_EQ (slot->getGainDb(), DeviceLimits::minGainDb);
 
     slot->setSampleRange ({ -10, 500 });
     EXPECT_EQ (slot->getSampleRange(), juce::Range<juce::int64> (0, 300));

@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 
+using padkit::dataset::DeviceLimits;
 using test::ErrorCode;
 using test::ServiceFixture;
 
@@ -39,7 +40,7 @@ TEST (Round2, HalvesRoundAwayFromZero)
 
 TEST_F (EditFixture, BpmAndGainAreHeldWithinTheirLimits)
 {
-    const std::pair<int, int> bpmCases[] = { { 3999, 4000 }, { 100000, 99999 }, { 4005, 4005 }, { 12000, 12000 }, { -5, 4000 } };
+    const std::pair<int, int> bpmCases[] = { { DeviceLimits::minBpmX100 - 1, DeviceLimits::minBpmX100 }, { DeviceLimits::maxBpmX100 + 1, DeviceLimits::maxBpmX100 }, { 4005, 4005 }, { 12000, 12000 }, { -5, DeviceLimits::minBpmX100 } };
 
     for (const auto& [in, stored] : bpmCases)
     {
@@ -47,7 +48,7 @@ TEST_F (EditFixture, BpmAndGainAreHeldWithinTheirLimits)
         EXPECT_EQ (slot->getBpmX100(), stored) << in;
     }
 
-    const std::pair<float, float> gainCases[] = { { 12.0f, 9.0f }, { -30.0f, -18.0f }, { -3.5f, -3.5f }, { std::nanf (""), 9.0f } };
+    const std::pair<float, float> gainCases[] = { { 12.0f, DeviceLimits::maxGainDb }, { -30.0f, DeviceLimits::minGainDb }, { -3.5f, -3.5f }, { std::nanf (""), DeviceLimits::maxGainDb } };
 
     for (const auto& [in, stored] : gainCases)
     {
@@ -201,7 +202,7 @@ TEST_F (EditFixture, SavingToTheCollectionChecksSixteenSecondsAndTheLimitOfOneHu
     // Overwriting keeps the size and selects the entry.
     modelBank (5).setBankName ("Five");
     ASSERT_TRUE (service.addToCollection (5, 3, {}));
-    EXPECT_EQ (collection.size(), 100);
+    EXPECT_EQ (collection.size(), DeviceLimits::maxCollectionBanks);
     EXPECT_EQ (collection[3]->getBankName(), "Five");
     EXPECT_EQ (browseVM.getEntries()[3].name, "Five");
 }
@@ -255,7 +256,7 @@ TEST_F (ServiceFixture, BankOperationsKeepTheFavouriteOnItsPosition)
     EXPECT_EQ (service.getDataSet().getModel()->getFavoriteIndex(), 0);
     EXPECT_EQ (bankVM.getFavoriteIdx(), 0);
     EXPECT_EQ (bankVM.getSelectedIdx(), 5);
-    EXPECT_FALSE (service.swapBank (0, 15));
+    EXPECT_FALSE (service.swapBank (0, DeviceLimits::numBanks));
     EXPECT_FALSE (service.setFavoriteBank (-1));
 
     // Load a saved bank: an empty name takes the saved one, a given name wins.

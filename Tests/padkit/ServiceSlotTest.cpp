@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+using padkit::dataset::ClipboardKind;
+using padkit::dataset::DeviceLimits;
 using test::ErrorCode;
 using test::MessageType;
 using test::ServiceFixture;
@@ -118,14 +120,14 @@ TEST_F (ServiceFixture, NamesAreCutToFiftyCharactersWithAWarning)
 {
     const auto longBase = juce::String::repeatedString ("x", 60);
     ASSERT_TRUE (service.assignAudioFile (0, makeWav (longBase + ".wav", 0.05)));
-    EXPECT_EQ (slotOf (0, 0).getSlotName(), longBase.substring (0, 50));
+    EXPECT_EQ (slotOf (0, 0).getSlotName(), longBase.substring (0, DeviceLimits::maxNameLength));
     EXPECT_EQ (service.errors, (std::vector<std::pair<ErrorCode, MessageType>>{ { ErrorCode::TextTruncated, MessageType::Warning } }));
 
     const struct
     {
         int length;
         bool warns;
-    } cases[] = { { 50, false }, { 51, true }, { 0, false } };
+    } cases[] = { { DeviceLimits::maxNameLength, false }, { DeviceLimits::maxNameLength + 1, true }, { 0, false } };
 
     for (const auto& c : cases)
     {
@@ -133,8 +135,8 @@ TEST_F (ServiceFixture, NamesAreCutToFiftyCharactersWithAWarning)
         const auto name = juce::String::repeatedString ("n", c.length);
         EXPECT_TRUE (service.changeSlotName (0, name));
         EXPECT_TRUE (service.changeBankName (0, name));
-        EXPECT_EQ (slotOf (0, 0).getSlotName(), name.substring (0, 50));
-        EXPECT_EQ (modelBank (0).getBankName(), name.substring (0, 50));
+        EXPECT_EQ (slotOf (0, 0).getSlotName(), name.substring (0, DeviceLimits::maxNameLength));
+        EXPECT_EQ (modelBank (0).getBankName(), name.substring (0, DeviceLimits::maxNameLength));
         EXPECT_EQ (service.errors.size(), c.warns ? 2u : 0u) << c.length;
     }
 }
@@ -181,7 +183,7 @@ TEST_F (ServiceFixture, ClipboardCopyCutAndPaste)
 
     log.clear();
     ASSERT_TRUE (service.cutSlot (2));
-    EXPECT_EQ (log.lastClipboard.kind, 2);
+    EXPECT_EQ (log.lastClipboard.kind, (int) ClipboardKind::slot);
     EXPECT_EQ (log.lastClipboard.name, "Hat");
     EXPECT_EQ (slotOf (0, 2).getActualAudioFilePath(), juce::File());
     EXPECT_FALSE (originalFile.existsAsFile());
@@ -200,7 +202,7 @@ TEST_F (ServiceFixture, ClipboardCopyCutAndPaste)
 
     // A bank on the clipboard cannot be pasted into a slot.
     ASSERT_TRUE (service.copyBank (0));
-    EXPECT_EQ (log.lastClipboard.kind, 1);
+    EXPECT_EQ (log.lastClipboard.kind, (int) ClipboardKind::bank);
     const auto before = slotOf (0, 1).getActualAudioFilePath();
     EXPECT_FALSE (service.pasteSlot (1));
     EXPECT_EQ (slotOf (0, 1).getActualAudioFilePath(), before);

@@ -37,7 +37,7 @@ TEST_F (ServiceFixture, OutOfRangeIndicesAreIgnoredByEveryViewModel)
 {
     bankVM.updateSelectedIdx (20, true);
     bankVM.updateFavoriteIdx (-1, true);
-    bankVM.updateBankName ("x", 15, true);
+    bankVM.updateBankName ("x", padkit::dataset::DeviceLimits::numBanks, true);
     slotVM.updateSelectedIdx (4, true);
     slotVM.updateLoopMode (true, -1, true);
     padVM.updateGain (1.0f, 4, true);

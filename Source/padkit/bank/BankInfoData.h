@@ -1,5 +1,7 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -16,10 +18,8 @@ struct BankInfoData
 /** The whole bank list as shown. */
 struct BankListInfoData
 {
-    static constexpr int numBanks = 15;
-
     int favoriteIdx = 0;
     int selectedIdx = 0;
-    std::array<BankInfoData, numBanks> banks;
+    std::array<BankInfoData, padkit::dataset::DeviceLimits::numBanks> banks;
 };
 } // namespace padkit::bank

@@ -15,7 +15,7 @@ namespace padkit::bank
 {
 namespace
 {
-    bool isBankIndex (int idx) { return juce::isPositiveAndBelow (idx, BankListInfoData::numBanks); }
+    bool isBankIndex (int idx) { return padkit::dataset::DeviceLimits::isBankIndex (idx); }
 } // namespace
 
 BankViewModel::BankViewModel (padkit::service::IPadkitDataMediator& mediatorIn)
@@ -60,7 +60,7 @@ void BankViewModel::invokeShowExportDialogCmd() { ShowExportDialogCmd (mediator)
 
 void BankViewModel::updateBankList (const padkit::dataset::PdkBankList& list, bool notify)
 {
-    for (int i = 0; i < BankListInfoData::numBanks; ++i)
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numBanks; ++i)
     {
         auto* bank = i < list.size() ? list.getUnchecked (i) : nullptr;
 

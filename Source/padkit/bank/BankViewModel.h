@@ -46,7 +46,7 @@ private:
     padkit::service::IPadkitDataMediator& mediator;
     int favoriteIdx = 0;
     int selectedIdx = 0;
-    std::array<BankInfoData, BankListInfoData::numBanks> banks;
+    std::array<BankInfoData, padkit::dataset::DeviceLimits::numBanks> banks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankViewModel)
 };

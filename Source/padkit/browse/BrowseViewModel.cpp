@@ -10,8 +10,6 @@ namespace padkit::browse
 {
 namespace
 {
-    constexpr int maxEntries = 100;
-
     BankInfoData makeEntry (const padkit::dataset::PdkBank& bank)
     {
         return { bank.getBankName(), padkit::service::getBankTimeSec (&bank) };
@@ -46,7 +44,7 @@ void BrowseViewModel::invokeChangeBankNameCmd (const int& collectionIdx, const j
 
 void BrowseViewModel::updateCollectionAll (const padkit::dataset::PdkBankCollection* collection, bool notify)
 {
-    if (collection == nullptr || collection->size() > maxEntries)
+    if (collection == nullptr || collection->size() > padkit::dataset::DeviceLimits::maxCollectionBanks)
         return;
 
     entries.clear();
@@ -62,7 +60,7 @@ void BrowseViewModel::updateCollectionAll (const padkit::dataset::PdkBankCollect
 
 void BrowseViewModel::updateCollection (const padkit::dataset::PdkBank* bank, const int& idx, bool notify)
 {
-    if (idx < 0 || idx >= maxEntries)
+    if (idx < 0 || idx >= padkit::dataset::DeviceLimits::maxCollectionBanks)
         return;
 
     const auto oldSize = entries.size();

@@ -6,6 +6,7 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
 
@@ -57,7 +58,7 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
 
         int slotsDone = 0;
 
-        if (const auto* banks = settings->getProperty ("bank").getArray())
+        if (const auto* banks = settings->getProperty (JsonKey::bank).getArray())
         {
             for (int i = 0; i < banks->size(); ++i)
             {
@@ -71,7 +72,7 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
                 if (! bankFolder.isDirectory() && bankFolder.createDirectory().failed())
                     DataSetFailure::raise (ErrorCopy);
 
-                if (const auto* slots = bank->getProperty ("slot").getArray())
+                if (const auto* slots = bank->getProperty (JsonKey::slot).getArray())
                 {
                     for (const auto& element : *slots)
                     {
@@ -114,7 +115,7 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
 
 void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const
 {
-    const auto fileName = slot.getProperty ("file_name").toString();
+    const auto fileName = slot.getProperty (JsonKey::fileName).toString();
 
     if (fileName.isEmpty())
         return;
@@ -127,9 +128,9 @@ void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& ba
     const auto name = PdkCommon::decomposeFilename (fileName);
     const auto target = bankFolder.getNonexistentChildFile (name.baseName, name.extension, true);
 
-    const auto start = (juce::int64) slot.getProperty ("start_sample");
-    const auto end = (juce::int64) slot.getProperty ("end_sample");
-    const auto length = (juce::int64) slot.getProperty ("sample_num");
+    const auto start = (juce::int64) slot.getProperty (JsonKey::startSample);
+    const auto end = (juce::int64) slot.getProperty (JsonKey::endSample);
+    const auto length = (juce::int64) slot.getProperty (JsonKey::sampleNum);
 
     if (start == 0 && end == length)
     {
@@ -141,6 +142,6 @@ void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& ba
         DataSetFailure::raise (ErrorCopy);
     }
 
-    slot.setProperty ("file_name", target.getFileName());
+    slot.setProperty (JsonKey::fileName, target.getFileName());
 }
 } // namespace padkit::dataset

@@ -4,6 +4,7 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
 
@@ -78,7 +79,7 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
         int slotsDone = 0;
 
-        if (const auto* banks = settings->getProperty ("bank").getArray())
+        if (const auto* banks = settings->getProperty (JsonKey::bank).getArray())
         {
             for (int i = 0; i < banks->size(); ++i)
             {
@@ -89,7 +90,7 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
 
                 const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, i);
 
-                if (const auto* slots = bank->getProperty ("slot").getArray())
+                if (const auto* slots = bank->getProperty (JsonKey::slot).getArray())
                 {
                     for (const auto& element : *slots)
                     {
@@ -150,7 +151,7 @@ void DeviceImporter::importSlot (juce::DynamicObject& slot, const juce::File& ba
 {
     juce::File target;
     juce::String displayBase;
-    const auto fileName = slot.getProperty ("file_name").toString();
+    const auto fileName = slot.getProperty (JsonKey::fileName).toString();
 
     if (fileName.isNotEmpty())
     {

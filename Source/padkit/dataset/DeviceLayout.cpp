@@ -1,5 +1,7 @@
 #include "padkit/dataset/DeviceLayout.h"
 
+#include "padkit/dataset/DeviceLimits.h"
+
 namespace padkit::dataset
 {
 juce::File DeviceLayout::getDeviceFolder (const juce::File& driveRoot)
@@ -19,6 +21,6 @@ juce::File DeviceLayout::getBankFolder (const juce::File& deviceFolder, int bank
 
 double DeviceLayout::getProgressAfterSlots (int k)
 {
-    return juce::jmin (1.0, (double) k / (double) numSlotsOnDevice);
+    return juce::jmin (1.0, (double) k / (double) DeviceLimits::numSlotsOnDevice);
 }
 } // namespace padkit::dataset

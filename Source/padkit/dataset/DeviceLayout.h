@@ -12,9 +12,6 @@ public:
     static constexpr const char* deviceFolderPath = "Orvelle/ZENTO-8";
     static constexpr const char* settingsFileName = "ZENTO-8SETTINGS.json";
 
-    /** Banks times slots: the count behind the progress of export and import. */
-    static constexpr int numSlotsOnDevice = 60;
-
     static juce::File getDeviceFolder (const juce::File& driveRoot);
     static juce::File getSettingsFile (const juce::File& driveRoot);
 

@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkBankCollection.h"
 
 #include "common/JsonFile.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkBankCollectionImpl.h"
 
 namespace padkit::dataset
@@ -17,7 +18,7 @@ int PdkBankCollection::staticDetectStoredCollectionSize (const juce::File& jsonF
 
     const auto json = common::JsonFile::read (jsonFile);
 
-    if (const auto* array = json.getProperty ("bankcollection", juce::var()).getArray())
+    if (const auto* array = json.getProperty (JsonKey::bankCollection, juce::var()).getArray())
         return array->size();
 
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkBank.h"
 
 #include <memory>
@@ -13,8 +14,6 @@ class SaveGate;
 class PdkBankCollection : public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int maxNumBanks = 100;
-
     static std::unique_ptr<PdkBankCollection> createInstance();
 
     /** The number of banks stored in a bankcollection.json, without loading them. */

@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkBankCollectionImpl.h"
 
 #include "common/JsonFile.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/RecordFile.h"
 #include "padkit/dataset/SaveGate.h"
 
@@ -70,7 +71,7 @@ PdkBank::Ptr PdkBankCollectionImpl::add (const PdkBank* bank)
 PdkBank::Ptr PdkBankCollectionImpl::insert (int index, const PdkBank* bank)
 {
     // Not loaded yet: there is no folder to copy the WAV files into.
-    if (bank == nullptr || banks.size() >= maxNumBanks || jsonFile == juce::File())
+    if (bank == nullptr || banks.size() >= DeviceLimits::maxCollectionBanks || jsonFile == juce::File())
         return nullptr;
 
     auto copy = bank->cloneOnFolder (jsonFile.getParentDirectory());
@@ -124,11 +125,11 @@ juce::Result PdkBankCollectionImpl::loadFromJsonFile (const juce::File& file)
 
     const auto json = common::JsonFile::read (file);
 
-    if (const auto* array = json.getProperty ("bankcollection", juce::var()).getArray())
+    if (const auto* array = json.getProperty (JsonKey::bankCollection, juce::var()).getArray())
     {
         for (const auto& element : *array)
         {
-            if (banks.size() >= maxNumBanks)
+            if (banks.size() >= DeviceLimits::maxCollectionBanks)
                 break;
 
             auto bank = PdkBank::createInstance();
@@ -149,12 +150,12 @@ juce::var PdkBankCollectionImpl::saveToJson() const
 {
     juce::Array<juce::var> array;
 
-    for (int i = 0; i < juce::jmin (banks.size(), maxNumBanks); ++i)
+    for (int i = 0; i < juce::jmin (banks.size(), DeviceLimits::maxCollectionBanks); ++i)
         array.add (banks.getUnchecked (i)->saveToJson (i));
 
     auto* object = new juce::DynamicObject();
     juce::var result (object);
-    object->setProperty ("bankcollection", array);
+    object->setProperty (JsonKey::bankCollection, array);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkBankImpl.h"
 
 #include "common/AppConstants.h"
+#include "padkit/dataset/DeviceLimits.h"
 
 namespace padkit::dataset
 {
@@ -77,9 +78,9 @@ juce::Result PdkBankImpl::loadFromJson (const juce::var& json, const juce::File&
     clear();
     baseFolder = folder;
 
-    bankName = json.isObject() ? json.getProperty ("bank_name", juce::String()).toString() : juce::String();
+    bankName = json.isObject() ? json.getProperty (JsonKey::bankName, juce::String()).toString() : juce::String();
 
-    const auto* slotArray = json.getProperty ("slot", juce::var()).getArray();
+    const auto* slotArray = json.getProperty (JsonKey::slot, juce::var()).getArray();
 
     for (int i = 0; i < slotList.size(); ++i)
     {
@@ -105,9 +106,9 @@ juce::var PdkBankImpl::saveToJson (int bankNumber) const
     for (int i = 0; i < slotList.size(); ++i)
         slots.add (slotList.getUnchecked (i)->saveToJson (i));
 
-    object->setProperty ("bank_number", bankNumber);
-    object->setProperty ("bank_name", bankName);
-    object->setProperty ("slot", slots);
+    object->setProperty (JsonKey::bankNumber, bankNumber);
+    object->setProperty (JsonKey::bankName, bankName);
+    object->setProperty (JsonKey::slot, slots);
 
     return result;
 }

@@ -4,7 +4,7 @@ namespace padkit::dataset
 {
 PdkBankList::PdkBankList()
 {
-    for (int i = 0; i < numBanks; ++i)
+    for (int i = 0; i < DeviceLimits::numBanks; ++i)
         banks.add (PdkBank::createInstance());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkBank.h"
 
 namespace padkit::dataset
@@ -8,8 +9,6 @@ namespace padkit::dataset
 class PdkBankList : public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int numBanks = 15;
-
     PdkBankList();
     ~PdkBankList() override = default;
 

@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkModelImpl.h"
 
 #include "common/JsonFile.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/RecordFile.h"
 #include "padkit/dataset/SaveGate.h"
 
@@ -86,9 +87,9 @@ juce::Result PdkModelImpl::loadFromJsonFile (const juce::File& file)
         markDirty();
 
     const auto json = common::JsonFile::read (file);
-    const auto* bankArray = json.getProperty ("bank", juce::var()).getArray();
+    const auto* bankArray = json.getProperty (JsonKey::bank, juce::var()).getArray();
 
-    favoriteIndex = json.isObject() ? (int) json.getProperty ("favorite", 0) : 0;
+    favoriteIndex = json.isObject() ? (int) json.getProperty (JsonKey::favorite, 0) : 0;
 
     for (int i = 0; i < bankList.size(); ++i)
     {
@@ -114,8 +115,8 @@ juce::var PdkModelImpl::saveToJson() const
     for (int i = 0; i < bankList.size(); ++i)
         banks.add (bankList.getUnchecked (i)->saveToJson (i));
 
-    object->setProperty ("favorite", favoriteIndex);
-    object->setProperty ("bank", banks);
+    object->setProperty (JsonKey::favorite, favoriteIndex);
+    object->setProperty (JsonKey::bank, banks);
 
     return result;
 }

@@ -1,5 +1,7 @@
 #include "padkit/dataset/PdkSlot.h"
 
+#include "padkit/dataset/DeviceLimits.h"
+
 namespace padkit::dataset
 {
 void PdkSlot::filterExportProperties (juce::DynamicObject* slot)
@@ -7,7 +9,7 @@ void PdkSlot::filterExportProperties (juce::DynamicObject* slot)
     if (slot == nullptr)
         return;
 
-    for (auto* key : { "start_sample", "end_sample", "beat_bpm_lock", "display_file_name", "original_file_name" })
+    for (auto* key : { JsonKey::startSample, JsonKey::endSample, JsonKey::beatBpmLock, JsonKey::displayFileName, JsonKey::originalFileName })
         slot->removeProperty (key);
 }
 
@@ -21,10 +23,10 @@ void PdkSlot::injectImportProperties (juce::DynamicObject* slot, const juce::Fil
 
     const auto fileName = wav == juce::File() ? juce::String() : wav.getFileName();
 
-    slot->setProperty ("start_sample", 0);
-    slot->setProperty ("end_sample", props.lengthInSamples);
-    slot->setProperty ("display_file_name", displayBase + (wav == juce::File() ? juce::String() : wav.getFileExtension()));
-    slot->setProperty ("original_file_name", fileName);
-    slot->setProperty ("file_name", fileName);
+    slot->setProperty (JsonKey::startSample, 0);
+    slot->setProperty (JsonKey::endSample, props.lengthInSamples);
+    slot->setProperty (JsonKey::displayFileName, displayBase + (wav == juce::File() ? juce::String() : wav.getFileExtension()));
+    slot->setProperty (JsonKey::originalFileName, fileName);
+    slot->setProperty (JsonKey::fileName, fileName);
 }
 } // namespace padkit::dataset

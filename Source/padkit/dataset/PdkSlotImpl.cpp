@@ -2,6 +2,7 @@
 
 #include "common/AppConstants.h"
 #include "common/PrecomposeNFDToNFCFile.h"
+#include "padkit/dataset/DeviceLimits.h"
 
 namespace padkit::dataset
 {
@@ -27,7 +28,7 @@ void PdkSlotImpl::setBpmX100 (int newBpmX100)
     if (newBpmX100 <= 0)
         bpmX100 = 0;
     else
-        bpmX100 = juce::jlimit (4000, 99999, newBpmX100);
+        bpmX100 = juce::jlimit (DeviceLimits::minBpmX100, DeviceLimits::maxBpmX100, newBpmX100);
 
     sendChangeMessage();
 }
@@ -60,7 +61,7 @@ float PdkSlotImpl::getBeatLength() const
 
 void PdkSlotImpl::setGainDb (float newGainDb)
 {
-    gainDb = juce::jlimit (-18.0f, 9.0f, newGainDb);
+    gainDb = juce::jlimit (DeviceLimits::minGainDb, DeviceLimits::maxGainDb, newGainDb);
     sendChangeMessage();
 }
 
@@ -258,25 +259,25 @@ juce::Result PdkSlotImpl::loadFromJson (const juce::var& json, const juce::File&
     if (! json.isObject())
         return juce::Result::ok();
 
-    bpmX100 = (int) json.getProperty ("bpm", 0);
+    bpmX100 = (int) json.getProperty (JsonKey::bpm, 0);
 
-    const auto start = (juce::int64) json.getProperty ("start_sample", 0);
-    const auto end = (juce::int64) json.getProperty ("end_sample", 0);
+    const auto start = (juce::int64) json.getProperty (JsonKey::startSample, 0);
+    const auto end = (juce::int64) json.getProperty (JsonKey::endSample, 0);
     sampleRange = { start, juce::jmax (start, end) };
 
-    gainDb = (float) json.getProperty ("gain", 0);
-    loop = (bool) json.getProperty ("is_loop", false);
-    dubkickMode = (bool) json.getProperty ("is_dubkick_mode", false);
+    gainDb = (float) json.getProperty (JsonKey::gain, 0);
+    loop = (bool) json.getProperty (JsonKey::isLoop, false);
+    dubkickMode = (bool) json.getProperty (JsonKey::isDubkickMode, false);
 
-    const auto fileName = json.getProperty ("file_name", juce::String()).toString();
+    const auto fileName = json.getProperty (JsonKey::fileName, juce::String()).toString();
 
     // A name from the file must not lead out of the samples folder: the slot
     // deletes its file, and backups and exports read it.
     if (PdkCommon::isPlainFileName (fileName))
     {
         actualAudioFile = PdkCommon::getSamplesFolderForBaseFolder (baseFolder).getChildFile (fileName);
-        displayFileName = json.getProperty ("display_file_name", fileName).toString();
-        originalFileName = json.getProperty ("original_file_name", fileName).toString();
+        displayFileName = json.getProperty (JsonKey::displayFileName, fileName).toString();
+        originalFileName = json.getProperty (JsonKey::originalFileName, fileName).toString();
 
         PdkCommon::AudioFileProps props;
 
@@ -284,7 +285,7 @@ juce::Result PdkSlotImpl::loadFromJson (const juce::var& json, const juce::File&
             audioFileProps = props;
     }
 
-    slotName = json.getProperty ("slot_name", juce::String()).toString();
+    slotName = json.getProperty (JsonKey::slotName, juce::String()).toString();
     return juce::Result::ok();
 }
 
@@ -293,22 +294,22 @@ juce::var PdkSlotImpl::saveToJson (int slotNumber) const
     auto* object = new juce::DynamicObject();
     juce::var result (object);
 
-    object->setProperty ("file_size", audioFileProps.fileSize);
-    object->setProperty ("bpm", bpmX100);
-    object->setProperty ("sample_num", audioFileProps.lengthInSamples);
-    object->setProperty ("start_sample", sampleRange.getStart());
-    object->setProperty ("end_sample", sampleRange.getEnd());
-    object->setProperty ("time_length", getTimeLengthSec());
-    object->setProperty ("beat_length", (double) getBeatLength());
-    object->setProperty ("gain", (double) gainDb);
-    object->setProperty ("channel_num", (int) audioFileProps.numChannels);
-    object->setProperty ("is_loop", loop ? 1 : 0);
-    object->setProperty ("is_dubkick_mode", dubkickMode ? 1 : 0);
-    object->setProperty ("slot_number", slotNumber);
-    object->setProperty ("file_name", actualAudioFile == juce::File() ? juce::String() : actualAudioFile.getFileName());
-    object->setProperty ("display_file_name", displayFileName);
-    object->setProperty ("original_file_name", originalFileName);
-    object->setProperty ("slot_name", slotName);
+    object->setProperty (JsonKey::fileSize, audioFileProps.fileSize);
+    object->setProperty (JsonKey::bpm, bpmX100);
+    object->setProperty (JsonKey::sampleNum, audioFileProps.lengthInSamples);
+    object->setProperty (JsonKey::startSample, sampleRange.getStart());
+    object->setProperty (JsonKey::endSample, sampleRange.getEnd());
+    object->setProperty (JsonKey::timeLength, getTimeLengthSec());
+    object->setProperty (JsonKey::beatLength, (double) getBeatLength());
+    object->setProperty (JsonKey::gain, (double) gainDb);
+    object->setProperty (JsonKey::channelNum, (int) audioFileProps.numChannels);
+    object->setProperty (JsonKey::isLoop, loop ? 1 : 0);
+    object->setProperty (JsonKey::isDubkickMode, dubkickMode ? 1 : 0);
+    object->setProperty (JsonKey::slotNumber, slotNumber);
+    object->setProperty (JsonKey::fileName, actualAudioFile == juce::File() ? juce::String() : actualAudioFile.getFileName());
+    object->setProperty (JsonKey::displayFileName, displayFileName);
+    object->setProperty (JsonKey::originalFileName, originalFileName);
+    object->setProperty (JsonKey::slotName, slotName);
 
     return result;
 }

@@ -6,7 +6,7 @@ namespace padkit::dataset
 {
 PdkSlotList::PdkSlotList()
 {
-    for (int i = 0; i < numSlots; ++i)
+    for (int i = 0; i < DeviceLimits::numSlotsPerBank; ++i)
         slots.add (new PdkSlotImpl());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkSlot.h"
 
 namespace padkit::dataset
@@ -8,8 +9,6 @@ namespace padkit::dataset
 class PdkSlotList : public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int numSlots = 4;
-
     PdkSlotList();
     ~PdkSlotList() override = default;
 

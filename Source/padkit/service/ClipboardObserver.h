@@ -1,13 +1,15 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
+
 #include <juce_core/juce_core.h>
 
 namespace padkit::service
 {
-/** What the clipboard holds: kind 0 empty, 1 bank, 2 slot, and the item's name. */
+/** What the clipboard holds: a padkit::dataset::ClipboardKind as int, and the item's name. */
 struct ClipboardInfoData
 {
-    int kind = 0;
+    int kind = (int) padkit::dataset::ClipboardKind::empty;
     juce::String name;
 };
 

@@ -14,19 +14,14 @@
 
 namespace padkit::service
 {
+using padkit::dataset::ClipboardKind;
+using padkit::dataset::DeviceLimits;
 using padkit::dataset::PdkBank;
 using padkit::dataset::PdkSlot;
 using padkit::ui::MessageType;
 
 namespace
 {
-    constexpr double minBpm = 40.0;
-    constexpr double maxBpm = 999.99;
-    constexpr float minGainDb = -18.0f;
-    constexpr float maxGainDb = 9.0f;
-    constexpr int numSlots = 4;
-    constexpr int numBanks = 15;
-
     double roundTo (double value, double scale)
     {
         return std::trunc (value * scale + std::copysign (0.49999999999999994, value)) / scale;
@@ -36,9 +31,7 @@ namespace
 
     juce::int64 toFrames (double seconds, double rate) { return (juce::int64) (seconds * rate); }
     double toSeconds (juce::int64 frames, double rate) { return (double) frames / rate; }
-    juce::int64 minLengthFrames (double rate) { return (juce::int64) (0.01 * rate); }
-
-    bool isOneShotSlot (int slotIdx) { return slotIdx == 0 || slotIdx == 1; }
+    juce::int64 minLengthFrames (double rate) { return (juce::int64) (DeviceLimits::minAudioSec * rate); }
 
     /** True when every slot that names an audio file still has it on disk. */
     bool allAudioFilesExist (const PdkBank& bank)
@@ -125,7 +118,7 @@ void PadkitService::removeClipboardObserver (ClipboardObserver* observer)
     clipboardObservers.remove (observer);
 }
 
-bool PadkitService::fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind, const juce::String& name, ScopedErrorSender& sender)
+bool PadkitService::fillClipboard (const std::function<ClipboardRecord()>& makeClone, ClipboardKind kind, const juce::String& name, ScopedErrorSender& sender)
 {
     // The old clone goes first, so its temporary files make room for the new one.
     clipboard->clear();
@@ -158,7 +151,7 @@ PdkBank* PadkitService::getModelBank (int bankIdx) const
         return nullptr;
 
     const auto& list = model->getBankList();
-    return juce::isPositiveAndBelow (bankIdx, juce::jmin (numBanks, list.size())) ? list.getUnchecked (bankIdx) : nullptr;
+    return juce::isPositiveAndBelow (bankIdx, juce::jmin (DeviceLimits::numBanks, list.size())) ? list.getUnchecked (bankIdx) : nullptr;
 }
 
 PdkBank* PadkitService::getCollectionBank (int collectionIdx) const
@@ -180,7 +173,7 @@ PdkSlot* PadkitService::getTargetSlot (int slotIdx) const
         return nullptr;
 
     const auto& list = bank->getSlotList();
-    return juce::isPositiveAndBelow (slotIdx, juce::jmin (numSlots, list.size())) ? list.getUnchecked (slotIdx) : nullptr;
+    return juce::isPositiveAndBelow (slotIdx, juce::jmin (DeviceLimits::numSlotsPerBank, list.size())) ? list.getUnchecked (slotIdx) : nullptr;
 }
 
 double PadkitService::getSelectedBankTime() const
@@ -203,11 +196,11 @@ int PadkitService::selectedSlotIdx() const
 
 juce::String PadkitService::limitName (const juce::String& name)
 {
-    if (name.length() <= maxNameLength)
+    if (name.length() <= DeviceLimits::maxNameLength)
         return name;
 
     sendErrorMessage (ErrorCode::TextTruncated, MessageType::Warning);
-    return name.substring (0, maxNameLength);
+    return name.substring (0, DeviceLimits::maxNameLength);
 }
 
 void PadkitService::clearCalcBpmSnapshot()
@@ -294,7 +287,7 @@ bool PadkitService::addToCollection (const int& bankIdx, const int& collectionId
     if (bank == nullptr)
         return false;
 
-    if (getBankTimeSec (bank) > maxBankTimeSec)
+    if (getBankTimeSec (bank) > DeviceLimits::maxBankTimeSec)
     {
         sender.setCode (ErrorCode::BankTooLong);
         return false;
@@ -304,7 +297,7 @@ bool PadkitService::addToCollection (const int& bankIdx, const int& collectionId
     {
         // The new copy goes in before the old entry is removed, so a failed
         // copy never costs the user the entry being overwritten.
-        if (collection->size() < padkit::dataset::PdkBankCollection::maxNumBanks)
+        if (collection->size() < DeviceLimits::maxCollectionBanks)
         {
             if (collection->insert (collectionIdx, bank) == nullptr)
                 return false;
@@ -324,7 +317,7 @@ bool PadkitService::addToCollection (const int& bankIdx, const int& collectionId
         return true;
     }
 
-    if (collection->size() >= padkit::dataset::PdkBankCollection::maxNumBanks)
+    if (collection->size() >= DeviceLimits::maxCollectionBanks)
     {
         sender.setCode (ErrorCode::CollectionFull);
         return false;
@@ -501,7 +494,7 @@ bool PadkitService::copyBank (const int& bankIdx)
 
     if (! fillClipboard ([bank]
                          { return ClipboardRecord (bank->cloneOnTempFolder()); },
-                         1,
+                         ClipboardKind::bank,
                          bank->getBankName(),
                          sender))
         return false;
@@ -565,13 +558,13 @@ bool PadkitService::assignAudioFile (const int& slotIdx, const juce::File& file)
 
     const auto duration = profile.sampleRate > 0.0 ? (double) profile.length / profile.sampleRate : 0.0;
 
-    if (duration > maxAudioSec)
+    if (duration > DeviceLimits::maxAudioSec)
     {
         sender.setCode (ErrorCode::AudioTooLong);
         return false;
     }
 
-    if (duration < minAudioSec)
+    if (duration < DeviceLimits::minAudioSec)
     {
         sender.setCode (ErrorCode::AudioTooShort);
         return false;
@@ -584,10 +577,10 @@ bool PadkitService::assignAudioFile (const int& slotIdx, const juce::File& file)
 
     const auto name = slot->getSlotName();
 
-    if (name.length() > maxNameLength)
+    if (name.length() > DeviceLimits::maxNameLength)
         slot->setSlotName (limitName (name));
 
-    if (isOneShotSlot (slotIdx))
+    if (DeviceLimits::isOneShotSlot (slotIdx))
         slot->setLoop (false);
 
     slotVM->updateSlot (*slot, slotIdx, true);
@@ -622,10 +615,10 @@ bool PadkitService::swapSlot (const int& fromIdx, const int& toIdx)
     auto* from = getTargetSlot (fromIdx);
     auto* to = getTargetSlot (toIdx);
 
-    if (isOneShotSlot (fromIdx))
+    if (DeviceLimits::isOneShotSlot (fromIdx))
         from->setLoop (false);
 
-    if (isOneShotSlot (toIdx))
+    if (DeviceLimits::isOneShotSlot (toIdx))
         to->setLoop (false);
 
     slotVM->updateSlot (*from, fromIdx, true);
@@ -659,7 +652,7 @@ bool PadkitService::copySlot (const int& slotIdx)
 
     if (! fillClipboard ([slot]
                          { return ClipboardRecord (slot->cloneOnTempFolder()); },
-                         2,
+                         ClipboardKind::slot,
                          slot->getSlotName(),
                          sender))
         return false;
@@ -679,7 +672,7 @@ bool PadkitService::cutSlot (const int& slotIdx)
 
     if (! fillClipboard ([slot]
                          { return ClipboardRecord (slot->cloneOnTempFolder()); },
-                         2,
+                         ClipboardKind::slot,
                          slot->getSlotName(),
                          sender))
         return false;
@@ -701,7 +694,7 @@ bool PadkitService::pasteSlot (const int& slotIdx)
     if (! slot->copyFrom (source))
         return false;
 
-    if (isOneShotSlot (slotIdx))
+    if (DeviceLimits::isOneShotSlot (slotIdx))
         slot->setLoop (false);
 
     slotVM->updateSlot (*slot, slotIdx, true);
@@ -747,11 +740,11 @@ juce::int64 PadkitService::limitLengthForBeats (juce::int64 lengthFrames, double
     const auto len = toSeconds (lengthFrames, rate);
     const auto bpm = len > 0.0 ? round2 (60.0 * beats / len) : 0.0;
 
-    if (bpm < minBpm)
-        return toFrames (roundMs (beats / minBpm * 60.0), rate);
+    if (bpm < DeviceLimits::minBpm)
+        return toFrames (roundMs (beats / DeviceLimits::minBpm * 60.0), rate);
 
-    if (bpm > maxBpm)
-        return toFrames (roundMs (beats / maxBpm * 60.0), rate);
+    if (bpm > DeviceLimits::maxBpm)
+        return toFrames (roundMs (beats / DeviceLimits::maxBpm * 60.0), rate);
 
     return lengthFrames;
 }
@@ -763,7 +756,7 @@ bool PadkitService::changeBpm (const int& slotIdx, const int& bpmX100)
     if (slot == nullptr || ! hasSlotViewModels())
         return false;
 
-    const auto bpm = juce::jlimit (minBpm, maxBpm, bpmX100 / 100.0);
+    const auto bpm = juce::jlimit (DeviceLimits::minBpm, DeviceLimits::maxBpm, bpmX100 / 100.0);
     const auto stored = bpm == bpmX100 / 100.0 ? bpmX100 : toHundredths (bpm);
     const auto isShown = slotIdx == selectedSlotIdx();
 
@@ -825,9 +818,9 @@ bool PadkitService::changeBeat (const int& beatX100, const bool& reportInvalid)
         const auto len = slot->getTimeLengthSec();
         const auto bpm = len > 0.0 ? round2 (60.0 * beats / len) : 0.0;
 
-        if (bpm < minBpm)
+        if (bpm < DeviceLimits::minBpm)
             beats = round2 (len * 0.6666666666666666);
-        else if (bpm > maxBpm)
+        else if (bpm > DeviceLimits::maxBpm)
             beats = round2 (len * 16.6665);
 
         slotDetailVM->updateBeatValue (toHundredths (beats), true);
@@ -843,7 +836,7 @@ bool PadkitService::changeBeat (const int& beatX100, const bool& reportInvalid)
     const auto bpm = slot->getBpmX100() / 100.0;
     auto lengthFrames = bpm > 0.0 ? toFrames (roundMs (beats / bpm * 60.0), rate) : (juce::int64) 0;
 
-    if (toSeconds (lengthFrames, rate) < minAudioSec)
+    if (toSeconds (lengthFrames, rate) < DeviceLimits::minAudioSec)
     {
         lengthFrames = minLengthFrames (rate);
         beats = round2 (toSeconds (lengthFrames, rate) * bpm / 60.0);
@@ -953,7 +946,7 @@ bool PadkitService::calcBpm (const int& beatX100)
 
     const auto len = slot->getTimeLengthSec();
     const auto bpm = len > 0.0 ? round2 (beats * 60.0 / len) : 0.0;
-    const auto result = bpm < minBpm ? 4000 : toHundredths (juce::jmin (bpm, maxBpm));
+    const auto result = bpm < DeviceLimits::minBpm ? DeviceLimits::minBpmX100 : toHundredths (juce::jmin (bpm, DeviceLimits::maxBpm));
 
     slotDetailVM->updateCalcBpm (result, true);
     return true;
@@ -1036,12 +1029,12 @@ bool PadkitService::changeSlotTimeRange (const int& slotIdx, const double& start
     if (toFrames (startSec, rate) < 0 || toFrames (endSec, rate) > props.lengthInSamples)
         return false;
 
-    if (endSec - startSec < minAudioSec)
+    if (endSec - startSec < DeviceLimits::minAudioSec)
     {
-        if (toFrames (endSec + minAudioSec, rate) > props.lengthInSamples)
-            startSec = endSec - minAudioSec;
+        if (toFrames (endSec + DeviceLimits::minAudioSec, rate) > props.lengthInSamples)
+            startSec = endSec - DeviceLimits::minAudioSec;
         else
-            endSec = startSec + minAudioSec;
+            endSec = startSec + DeviceLimits::minAudioSec;
     }
 
     const auto s = toFrames (startSec, rate);
@@ -1094,8 +1087,8 @@ bool PadkitService::changeGainDb (const int& slotIdx, const float& gainDb)
         return false;
 
     // Not-a-number ends at the top of the range, as a comparison chain would leave it.
-    auto value = std::isnan (gainDb) ? maxGainDb : juce::jmin (gainDb, maxGainDb);
-    value = juce::jmax (value, minGainDb);
+    auto value = std::isnan (gainDb) ? DeviceLimits::maxGainDb : juce::jmin (gainDb, DeviceLimits::maxGainDb);
+    value = juce::jmax (value, DeviceLimits::minGainDb);
 
     slot->setGainDb (value);
     slotPadVM->updateGain (value, slotIdx, true);
@@ -1108,7 +1101,7 @@ bool PadkitService::changeGainDb (const int& slotIdx, const float& gainDb)
 
 bool PadkitService::changeLoopMode (const int& slotIdx, const bool& loop)
 {
-    if (slotIdx != 2 && slotIdx != 3)
+    if (! DeviceLimits::canLoop (slotIdx))
         return false;
 
     auto* slot = getTargetSlot (slotIdx);
@@ -1201,7 +1194,7 @@ bool PadkitService::exportBanks (const juce::File& driveRoot, padkit::dataset::T
 
     for (auto* bank : model->getBankList())
     {
-        if (getBankTimeSec (bank) > maxBankTimeSec)
+        if (getBankTimeSec (bank) > DeviceLimits::maxBankTimeSec)
         {
             sender.setCode (ErrorCode::BankTooLong);
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkDataSet.h"
 #include "padkit/service/ClipboardObserver.h"
 #include "padkit/service/IPadkitDataMediator.h"
@@ -41,11 +42,6 @@ class PadkitService : public IPadkitDataMediator,
                       public ISendErrorMessage
 {
 public:
-    static constexpr int maxNameLength = 50;
-    static constexpr double maxBankTimeSec = 16.0;
-    static constexpr double minAudioSec = 0.01;
-    static constexpr double maxAudioSec = 1800.0;
-
     /** Opens the data set of the project folder. */
     PadkitService();
     ~PadkitService() override;
@@ -61,7 +57,7 @@ public:
     /** Registers once; the observer is told the clipboard state on every call. */
     void addClipboardObserver (ClipboardObserver* observer);
     void removeClipboardObserver (ClipboardObserver* observer);
-    ClipboardInfoData getClipboardInfo() const { return { clipboardKind, clipboardName }; }
+    ClipboardInfoData getClipboardInfo() const { return { (int) clipboardKind, clipboardName }; }
 
     /** Pushes the whole state into the view models, keeping the selection. */
     void updateViewModels (bool withCollection);
@@ -137,7 +133,7 @@ private:
     void refreshSlotArea (padkit::dataset::PdkBank& bank, bool audioChanged);
     void pushEmptiedSlot (padkit::dataset::PdkSlot& slot, int slotIdx);
     using ClipboardRecord = juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>;
-    bool fillClipboard (const std::function<ClipboardRecord()>& makeClone, int kind, const juce::String& name, ScopedErrorSender& sender);
+    bool fillClipboard (const std::function<ClipboardRecord()>& makeClone, padkit::dataset::ClipboardKind kind, const juce::String& name, ScopedErrorSender& sender);
     void notifyClipboardObservers();
     int selectedSlotIdx() const;
     bool reportDataSetResult (const juce::Result& result, ScopedErrorSender& sender);
@@ -166,7 +162,7 @@ private:
     padkit::dataset::PdkClipboard* clipboard = nullptr;
 
     juce::ListenerList<ClipboardObserver> clipboardObservers;
-    int clipboardKind = 0;
+    padkit::dataset::ClipboardKind clipboardKind = padkit::dataset::ClipboardKind::empty;
     juce::String clipboardName;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PadkitService)

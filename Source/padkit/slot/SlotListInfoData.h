@@ -1,5 +1,7 @@
 #pragma once
 
+#include "padkit/dataset/DeviceLimits.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -18,9 +20,7 @@ struct SlotRowInfoData
 /** The slot list as shown: the selected slot and the four rows. */
 struct SlotListInfoData
 {
-    static constexpr int numSlots = 4;
-
     int selectedIdx = 0;
-    std::array<SlotRowInfoData, numSlots> slots;
+    std::array<SlotRowInfoData, padkit::dataset::DeviceLimits::numSlotsPerBank> slots;
 };
 } // namespace padkit::slot

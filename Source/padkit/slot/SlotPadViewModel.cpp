@@ -7,7 +7,7 @@ namespace padkit::slot
 {
 namespace
 {
-    bool isPadIndex (int idx) { return juce::isPositiveAndBelow (idx, SlotPadViewModel::numPads); }
+    bool isPadIndex (int idx) { return padkit::dataset::DeviceLimits::isSlotIndex (idx); }
 } // namespace
 
 SlotPadViewModel::SlotPadViewModel (padkit::service::IPadkitDataMediator& mediatorIn)
@@ -36,7 +36,7 @@ SlotPadInfoData SlotPadViewModel::makeInfo (const padkit::dataset::PdkSlot& slot
 
 void SlotPadViewModel::notifyAll()
 {
-    for (int i = 0; i < numPads; ++i)
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
         observers.call ([&] (SlotPadObserver& o)
                         { o.onSlotChanged (i, pads[(size_t) i]); });
 }
@@ -48,7 +48,7 @@ void SlotPadViewModel::addObserver (SlotPadObserver* observer)
 
     observers.add (observer);
 
-    for (int i = 0; i < numPads; ++i)
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
         observer->onSlotChanged (i, pads[(size_t) i]);
 }
 
@@ -62,7 +62,7 @@ void SlotPadViewModel::invokeChangeGainDbCmd (const int& slotIdx, const float& g
 
 void SlotPadViewModel::updateSlotList (const padkit::dataset::PdkSlotList& list, bool notify)
 {
-    for (int i = 0; i < numPads; ++i)
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
     {
         auto* slot = i < list.size() ? list.getUnchecked (i) : nullptr;
 

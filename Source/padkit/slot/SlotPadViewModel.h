@@ -13,8 +13,6 @@ namespace padkit::slot
 class SlotPadViewModel : public ISlotPadCommandDispatcher
 {
 public:
-    static constexpr int numPads = 4;
-
     explicit SlotPadViewModel (padkit::service::IPadkitDataMediator& mediator);
 
     /** Registers the observer once and sends it all four pads. */
@@ -39,7 +37,7 @@ private:
 
     juce::ListenerList<SlotPadObserver> observers;
     padkit::service::IPadkitDataMediator& mediator;
-    std::array<SlotPadInfoData, numPads> pads;
+    std::array<SlotPadInfoData, padkit::dataset::DeviceLimits::numSlotsPerBank> pads;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotPadViewModel)
 };

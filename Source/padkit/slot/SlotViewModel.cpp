@@ -13,7 +13,7 @@ namespace padkit::slot
 {
 namespace
 {
-    bool isSlotIndex (int idx) { return juce::isPositiveAndBelow (idx, SlotListInfoData::numSlots); }
+    bool isSlotIndex (int idx) { return padkit::dataset::DeviceLimits::isSlotIndex (idx); }
 } // namespace
 
 SlotViewModel::SlotViewModel (padkit::service::IPadkitDataMediator& mediatorIn)
@@ -65,7 +65,7 @@ void SlotViewModel::invokeChangeSlotNameCmd (const int& slotIdx, const juce::Str
 
 void SlotViewModel::updateSlotList (const padkit::dataset::PdkSlotList& list, bool notify)
 {
-    for (int i = 0; i < SlotListInfoData::numSlots; ++i)
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
     {
         auto* slot = i < list.size() ? list.getUnchecked (i) : nullptr;
 

@@ -44,7 +44,7 @@ private:
     juce::ListenerList<SlotObserver> observers;
     padkit::service::IPadkitDataMediator& mediator;
     int selectedIdx = 0;
-    std::array<SlotRowInfoData, SlotListInfoData::numSlots> rows;
+    std::array<SlotRowInfoData, padkit::dataset::DeviceLimits::numSlotsPerBank> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotViewModel)
 };
