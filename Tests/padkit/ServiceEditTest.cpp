@@ -30,14 +30,6 @@ struct EditFixture : ServiceFixture
     double beatsShown() const { return detailVM.getBeatValue(); }
 };
 
-TEST (Round2, HalvesRoundAwayFromZero)
-{
-    const std::pair<double, double> cases[] = { { 0.125, 0.13 }, { -0.125, -0.13 }, { 0.124, 0.12 }, { 2.0, 2.0 }, { 0.005, 0.01 } };
-
-    for (const auto& [in, out] : cases)
-        EXPECT_DOUBLE_EQ (padkit::service::PadkitService::round2 (in), out) << in;
-}
-
 TEST_F (EditFixture, BpmAndGainAreHeldWithinTheirLimits)
 {
     const std::pair<int, int> bpmCases[] = { { DeviceLimits::minBpmX100 - 1, DeviceLimits::minBpmX100 }, { DeviceLimits::maxBpmX100 + 1, DeviceLimits::maxBpmX100 }, { 4005, 4005 }, { 12000, 12000 }, { -5, DeviceLimits::minBpmX100 } };

@@ -5,6 +5,7 @@
 #include "padkit/service/BankTime.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/ScopedErrorSender.h"
+#include "padkit/service/TimingMath.h"
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
@@ -22,17 +23,6 @@ using padkit::ui::MessageType;
 
 namespace
 {
-    double roundTo (double value, double scale)
-    {
-        return std::trunc (value * scale + std::copysign (0.49999999999999994, value)) / scale;
-    }
-
-    int toHundredths (double value) { return (int) std::lround (value * 100.0); }
-
-    juce::int64 toFrames (double seconds, double rate) { return (juce::int64) (seconds * rate); }
-    double toSeconds (juce::int64 frames, double rate) { return (double) frames / rate; }
-    juce::int64 minLengthFrames (double rate) { return (juce::int64) (DeviceLimits::minAudioSec * rate); }
-
     /** True when every slot that names an audio file still has it on disk. */
     bool allAudioFilesExist (const PdkBank& bank)
     {
@@ -47,9 +37,6 @@ namespace
         return true;
     }
 } // namespace
-
-double PadkitService::round2 (double value) { return roundTo (value, 100.0); }
-double PadkitService::roundMs (double value) { return roundTo (value, 1000.0); }
 
 //==============================================================================
 PadkitService::PadkitService()
@@ -737,16 +724,7 @@ juce::int64 PadkitService::limitLengthForBeats (juce::int64 lengthFrames, double
     if (! calcBpmMode || beats == 0.0)
         return lengthFrames;
 
-    const auto len = toSeconds (lengthFrames, rate);
-    const auto bpm = len > 0.0 ? round2 (60.0 * beats / len) : 0.0;
-
-    if (bpm < DeviceLimits::minBpm)
-        return toFrames (roundMs (beats / DeviceLimits::minBpm * 60.0), rate);
-
-    if (bpm > DeviceLimits::maxBpm)
-        return toFrames (roundMs (beats / DeviceLimits::maxBpm * 60.0), rate);
-
-    return lengthFrames;
+    return TimingMath::limitLengthToBpmWindow (lengthFrames, rate, beats);
 }
 
 bool PadkitService::changeBpm (const int& slotIdx, const int& bpmX100)
@@ -756,8 +734,8 @@ bool PadkitService::changeBpm (const int& slotIdx, const int& bpmX100)
     if (slot == nullptr || ! hasSlotViewModels())
         return false;
 
-    const auto bpm = juce::jlimit (DeviceLimits::minBpm, DeviceLimits::maxBpm, bpmX100 / 100.0);
-    const auto stored = bpm == bpmX100 / 100.0 ? bpmX100 : toHundredths (bpm);
+    const auto stored = TimingMath::limitBpmX100 (bpmX100);
+    const auto bpm = stored / 100.0;
     const auto isShown = slotIdx == selectedSlotIdx();
 
     slot->setBpmX100 (stored);
@@ -775,14 +753,14 @@ bool PadkitService::changeBpm (const int& slotIdx, const int& bpmX100)
         // Setting a BPM in the calculation mode accepts it: leaving the mode keeps it.
         const auto range = slot->getSampleRange();
         savedBpm = bpm;
-        savedStartSec = toSeconds (range.getStart(), rate);
-        savedEndSec = toSeconds (range.getEnd(), rate);
+        savedStartSec = TimingMath::toSeconds (range.getStart(), rate);
+        savedEndSec = TimingMath::toSeconds (range.getEnd(), rate);
         snapshotValid = true;
         return true;
     }
 
     if (isShown)
-        slotDetailVM->updateBeatValue (toHundredths (round2 (bpm / 60.0 * slot->getTimeLengthSec())), true);
+        slotDetailVM->updateBeatValue (TimingMath::toHundredths (TimingMath::beatsForLength (bpm, slot->getTimeLengthSec())), true);
 
     return true;
 }
@@ -815,15 +793,8 @@ bool PadkitService::changeBeat (const int& beatX100, const bool& reportInvalid)
     if (calcBpmMode)
     {
         // The range stays; the count is only held within what the BPM limits allow.
-        const auto len = slot->getTimeLengthSec();
-        const auto bpm = len > 0.0 ? round2 (60.0 * beats / len) : 0.0;
-
-        if (bpm < DeviceLimits::minBpm)
-            beats = round2 (len * 0.6666666666666666);
-        else if (bpm > DeviceLimits::maxBpm)
-            beats = round2 (len * 16.6665);
-
-        slotDetailVM->updateBeatValue (toHundredths (beats), true);
+        beats = TimingMath::limitBeatsToBpmWindow (beats, slot->getTimeLengthSec());
+        slotDetailVM->updateBeatValue (TimingMath::toHundredths (beats), true);
         return true;
     }
 
@@ -834,12 +805,12 @@ bool PadkitService::changeBeat (const int& beatX100, const bool& reportInvalid)
         return false;
 
     const auto bpm = slot->getBpmX100() / 100.0;
-    auto lengthFrames = bpm > 0.0 ? toFrames (roundMs (beats / bpm * 60.0), rate) : (juce::int64) 0;
+    auto lengthFrames = bpm > 0.0 ? TimingMath::toFrames (TimingMath::lengthForBeats (beats, bpm), rate) : (juce::int64) 0;
 
-    if (toSeconds (lengthFrames, rate) < DeviceLimits::minAudioSec)
+    if (TimingMath::toSeconds (lengthFrames, rate) < DeviceLimits::minAudioSec)
     {
-        lengthFrames = minLengthFrames (rate);
-        beats = round2 (toSeconds (lengthFrames, rate) * bpm / 60.0);
+        lengthFrames = TimingMath::minLengthFrames (rate);
+        beats = TimingMath::beatsForClampedLength (TimingMath::toSeconds (lengthFrames, rate), bpm);
     }
 
     auto start = slot->getSampleRange().getStart();
@@ -849,14 +820,14 @@ bool PadkitService::changeBeat (const int& beatX100, const bool& reportInvalid)
     {
         end = props.lengthInSamples;
         start = juce::jmin (start, end);
-        beats = round2 (toSeconds (end - start, rate) * bpm / 60.0);
+        beats = TimingMath::beatsForClampedLength (TimingMath::toSeconds (end - start, rate), bpm);
     }
 
     slot->setSampleRange ({ start, end });
-    const auto endSec = toSeconds (slot->getSampleRange().getEnd(), rate);
+    const auto endSec = TimingMath::toSeconds (slot->getSampleRange().getEnd(), rate);
 
     slotDetailVM->updateRangeEnd (endSec, true);
-    slotDetailVM->updateBeatValue (toHundredths (beats), true);
+    slotDetailVM->updateBeatValue (TimingMath::toHundredths (beats), true);
     slotVM->updateSlotTime (slot->getTimeLengthSec(), slotIdx, true);
     slotPadVM->updateRangeEnd (endSec, slotIdx, true);
     refreshBankTime();
@@ -887,23 +858,23 @@ bool PadkitService::changeCalcBpmMode (const bool& on)
         {
             const auto range = slot->getSampleRange();
             savedBpm = slot->getBpmX100() / 100.0;
-            savedStartSec = toSeconds (range.getStart(), rate);
-            savedEndSec = toSeconds (range.getEnd(), rate);
+            savedStartSec = TimingMath::toSeconds (range.getStart(), rate);
+            savedEndSec = TimingMath::toSeconds (range.getEnd(), rate);
             snapshotValid = true;
         }
         else if (snapshotValid)
         {
             // Leaving the mode undoes range edits made in it without accepting a BPM.
-            const auto bpmX100 = toHundredths (savedBpm);
-            const auto start = toFrames (savedStartSec, rate);
-            const auto end = juce::jmax (start, toFrames (savedEndSec, rate));
-            const auto beats = round2 (savedBpm / 60.0 * (savedEndSec - savedStartSec));
+            const auto bpmX100 = TimingMath::toHundredths (savedBpm);
+            const auto start = TimingMath::toFrames (savedStartSec, rate);
+            const auto end = juce::jmax (start, TimingMath::toFrames (savedEndSec, rate));
+            const auto beats = TimingMath::beatsForLength (savedBpm, savedEndSec - savedStartSec);
 
             slot->setBpmX100 (bpmX100);
             slot->setSampleRange ({ start, end });
 
             slotDetailVM->updateBpmValue (bpmX100, true);
-            slotDetailVM->updateBeatValue (toHundredths (beats), true);
+            slotDetailVM->updateBeatValue (TimingMath::toHundredths (beats), true);
             slotDetailVM->updateRangeStart (savedStartSec, true);
             slotDetailVM->updateRangeEnd (savedEndSec, true);
 
@@ -911,8 +882,8 @@ bool PadkitService::changeCalcBpmMode (const bool& on)
             if (slotPadVM != nullptr)
             {
                 slotVM->updateSlotTime (slot->getTimeLengthSec(), slotIdx, true);
-                slotPadVM->updateRangeStart (toSeconds (slot->getSampleRange().getStart(), rate), slotIdx, true);
-                slotPadVM->updateRangeEnd (toSeconds (slot->getSampleRange().getEnd(), rate), slotIdx, true);
+                slotPadVM->updateRangeStart (TimingMath::toSeconds (slot->getSampleRange().getStart(), rate), slotIdx, true);
+                slotPadVM->updateRangeEnd (TimingMath::toSeconds (slot->getSampleRange().getEnd(), rate), slotIdx, true);
                 refreshBankTime();
             }
 
@@ -944,9 +915,7 @@ bool PadkitService::calcBpm (const int& beatX100)
         return false;
     }
 
-    const auto len = slot->getTimeLengthSec();
-    const auto bpm = len > 0.0 ? round2 (beats * 60.0 / len) : 0.0;
-    const auto result = bpm < DeviceLimits::minBpm ? DeviceLimits::minBpmX100 : toHundredths (juce::jmin (bpm, DeviceLimits::maxBpm));
+    const auto result = TimingMath::calcBpmX100 (beats, slot->getTimeLengthSec());
 
     slotDetailVM->updateCalcBpm (result, true);
     return true;
@@ -964,13 +933,13 @@ bool PadkitService::changeSlotStartTime (const int& slotIdx, const double& secon
     if (rate <= 0.0)
         return false;
 
-    const auto s = toFrames (seconds, rate);
+    const auto s = TimingMath::toFrames (seconds, rate);
 
     if (s < 0)
         return false;
 
     const auto e = slot->getSampleRange().getEnd();
-    const auto m = minLengthFrames (rate);
+    const auto m = TimingMath::minLengthFrames (rate);
     auto newStart = (e - s < m || e <= s) ? e - m : s;
     const auto isShown = slotIdx == selectedSlotIdx();
 
@@ -994,13 +963,13 @@ bool PadkitService::changeSlotEndTime (const int& slotIdx, const double& seconds
     if (rate <= 0.0)
         return false;
 
-    const auto e = toFrames (seconds, rate);
+    const auto e = TimingMath::toFrames (seconds, rate);
 
     if (e > props.lengthInSamples)
         return false;
 
     const auto s = slot->getSampleRange().getStart();
-    const auto m = minLengthFrames (rate);
+    const auto m = TimingMath::minLengthFrames (rate);
     auto newEnd = (e - s <= 0 || e - s < m) ? s + m : e;
 
     if (slotIdx == selectedSlotIdx())
@@ -1026,19 +995,19 @@ bool PadkitService::changeSlotTimeRange (const int& slotIdx, const double& start
     auto startSec = startSeconds;
     auto endSec = juce::jmax (startSeconds, endSeconds);
 
-    if (toFrames (startSec, rate) < 0 || toFrames (endSec, rate) > props.lengthInSamples)
+    if (TimingMath::toFrames (startSec, rate) < 0 || TimingMath::toFrames (endSec, rate) > props.lengthInSamples)
         return false;
 
     if (endSec - startSec < DeviceLimits::minAudioSec)
     {
-        if (toFrames (endSec + DeviceLimits::minAudioSec, rate) > props.lengthInSamples)
+        if (TimingMath::toFrames (endSec + DeviceLimits::minAudioSec, rate) > props.lengthInSamples)
             startSec = endSec - DeviceLimits::minAudioSec;
         else
             endSec = startSec + DeviceLimits::minAudioSec;
     }
 
-    const auto s = toFrames (startSec, rate);
-    auto e = toFrames (endSec, rate);
+    const auto s = TimingMath::toFrames (startSec, rate);
+    auto e = TimingMath::toFrames (endSec, rate);
 
     if (slotIdx == selectedSlotIdx())
         e = s + juce::jmax ((juce::int64) 0, limitLengthForBeats (e - s, rate));
@@ -1051,8 +1020,8 @@ bool PadkitService::pushRangeEdit (PdkSlot& slot, int slotIdx, bool startChanged
 {
     const auto rate = slot.getAudioFileProps().sampleRate;
     const auto range = slot.getSampleRange();
-    const auto startSec = toSeconds (range.getStart(), rate);
-    const auto endSec = toSeconds (range.getEnd(), rate);
+    const auto startSec = TimingMath::toSeconds (range.getStart(), rate);
+    const auto endSec = TimingMath::toSeconds (range.getEnd(), rate);
 
     // The detail editor shows the selected slot only.
     if (slotIdx == selectedSlotIdx())
@@ -1064,7 +1033,7 @@ bool PadkitService::pushRangeEdit (PdkSlot& slot, int slotIdx, bool startChanged
             slotDetailVM->updateRangeEnd (endSec, true);
 
         if (! calcBpmMode)
-            slotDetailVM->updateBeatValue (toHundredths (round2 (slot.getBpmX100() / 100.0 / 60.0 * slot.getTimeLengthSec())), true);
+            slotDetailVM->updateBeatValue (TimingMath::toHundredths (TimingMath::beatsForLength (slot.getBpmX100() / 100.0, slot.getTimeLengthSec())), true);
     }
 
     slotVM->updateSlotTime (slot.getTimeLengthSec(), slotIdx, true);

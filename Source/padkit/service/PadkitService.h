@@ -119,10 +119,6 @@ public:
 
     void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type) override;
 
-    /** Hundredths rounding with halves away from zero. */
-    static double round2 (double value);
-    static double roundMs (double value);
-
 private:
     padkit::dataset::PdkBank* getModelBank (int bankIdx) const;
     padkit::dataset::PdkBank* getCollectionBank (int collectionIdx) const;
