@@ -1,45 +1,28 @@
 #pragma once
 
-#include "padkit/dataset/DeviceLimits.h"
-#include "padkit/dataset/PdkDataSet.h"
-#include "padkit/service/ClipboardObserver.h"
+#include "padkit/service/BankOperations.h"
+#include "padkit/service/CollectionOperations.h"
 #include "padkit/service/IPadkitDataMediator.h"
-#include "padkit/service/ISendErrorMessage.h"
-
-#include <functional>
-
-namespace padkit::browse
-{
-class BrowseViewModel;
-}
-namespace padkit::bank
-{
-class BankViewModel;
-}
-namespace padkit::slot
-{
-class SlotViewModel;
-class SlotPadViewModel;
-} // namespace padkit::slot
-namespace padkit::slot_detail
-{
-class SlotDetailViewModel;
-}
-namespace padkit::ui
-{
-class MessageManager;
-}
+#include "padkit/service/LongOperations.h"
+#include "padkit/service/SlotDetailOperations.h"
+#include "padkit/service/SlotOperations.h"
 
 namespace padkit::service
 {
-class MessageResolver;
-class ScopedErrorSender;
-
 /** The one object through which every change of the data set passes: it checks
     each edit against the editing rules, applies it, reports failures as
-    message bubbles and pushes the new state into the view models. */
+    message bubbles and pushes the new state into the view models.
+
+    The work is done by one operations class per area, all sharing the
+    ServiceContext; this class wires the view models in and answers the
+    data mediator by delegating to them. */
 class PadkitService : public IPadkitDataMediator,
-                      public ISendErrorMessage
+                      public virtual ServiceContext,
+                      private CollectionOperations,
+                      private BankOperations,
+                      private SlotOperations,
+                      private SlotDetailOperations,
+                      private LongOperations
 {
 public:
     /** Opens the data set of the project folder. */
@@ -57,18 +40,6 @@ public:
     /** Registers once; the observer is told the clipboard state on every call. */
     void addClipboardObserver (ClipboardObserver* observer);
     void removeClipboardObserver (ClipboardObserver* observer);
-    ClipboardInfoData getClipboardInfo() const { return { (int) clipboardKind, clipboardName }; }
-
-    /** Pushes the whole state into the view models, keeping the selection. */
-    void updateViewModels (bool withCollection);
-
-    /** Slot slotIdx of the bank selected in the bank view model, or null. */
-    padkit::dataset::PdkSlot* getTargetSlot (int slotIdx) const;
-    /** The played time of the selected bank in seconds. */
-    double getSelectedBankTime() const;
-
-    padkit::dataset::PdkDataSet& getDataSet() const noexcept { return *dataSet; }
-    bool isCalcBpmMode() const noexcept { return calcBpmMode; }
 
     //==============================================================================
     bool addToCollection (const int& bankIdx, const int& collectionIdx, const juce::String& name) override;
@@ -117,51 +88,7 @@ public:
     bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
     bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
 
-    void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type) override;
-
 private:
-    padkit::dataset::PdkBank* getModelBank (int bankIdx) const;
-    padkit::dataset::PdkBank* getCollectionBank (int collectionIdx) const;
-    bool hasSlotViewModels() const noexcept;
-    juce::String limitName (const juce::String& name);
-    void clearCalcBpmSnapshot();
-    void refreshBankTime();
-    void refreshSlotArea (padkit::dataset::PdkBank& bank, bool audioChanged);
-    void pushEmptiedSlot (padkit::dataset::PdkSlot& slot, int slotIdx);
-    using ClipboardRecord = juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>;
-    bool fillClipboard (const std::function<ClipboardRecord()>& makeClone, padkit::dataset::ClipboardKind kind, const juce::String& name, ScopedErrorSender& sender);
-    void notifyClipboardObservers();
-    int selectedSlotIdx() const;
-    bool reportDataSetResult (const juce::Result& result, ScopedErrorSender& sender);
-    void postUpdateViewModels (bool withCollection);
-    bool pushRangeEdit (padkit::dataset::PdkSlot& slot, int slotIdx, bool startChanged, bool endChanged);
-
-    /** In calc-BPM mode, the range length in frames that keeps the shown
-        beat count within 40 to 999.99 BPM, or the given length when it does. */
-    juce::int64 limitLengthForBeats (juce::int64 lengthFrames, double rate) const;
-
-    double savedBpm = 0.0, savedStartSec = 0.0, savedEndSec = 0.0;
-    bool snapshotValid = false;
-    bool calcBpmMode = false;
-
-    padkit::browse::BrowseViewModel* browseVM = nullptr;
-    padkit::bank::BankViewModel* bankVM = nullptr;
-    padkit::slot::SlotViewModel* slotVM = nullptr;
-    padkit::slot::SlotPadViewModel* slotPadVM = nullptr;
-    padkit::slot_detail::SlotDetailViewModel* slotDetailVM = nullptr;
-    padkit::ui::MessageManager* messageManager = nullptr;
-    MessageResolver* messageResolver = nullptr;
-
-    std::unique_ptr<padkit::dataset::PdkDataSet> dataSet;
-    padkit::dataset::PdkModel* model = nullptr;
-    padkit::dataset::PdkBankCollection* collection = nullptr;
-    padkit::dataset::PdkClipboard* clipboard = nullptr;
-
-    juce::ListenerList<ClipboardObserver> clipboardObservers;
-    padkit::dataset::ClipboardKind clipboardKind = padkit::dataset::ClipboardKind::empty;
-    juce::String clipboardName;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (PadkitService)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitService)
 };
 } // namespace padkit::service

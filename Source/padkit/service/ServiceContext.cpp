@@ -1,0 +1,196 @@
+#include "padkit/service/ServiceContext.h"
+
+#include "padkit/bank/BankViewModel.h"
+#include "padkit/browse/BrowseViewModel.h"
+#include "padkit/service/BankTime.h"
+#include "padkit/service/MessageResolver.h"
+#include "padkit/service/ScopedErrorSender.h"
+#include "padkit/slot/SlotPadViewModel.h"
+#include "padkit/slot/SlotViewModel.h"
+#include "padkit/slot_detail/SlotDetailViewModel.h"
+#include "padkit/ui/MessageManager.h"
+
+namespace padkit::service
+{
+using padkit::dataset::ClipboardKind;
+using padkit::dataset::DeviceLimits;
+using padkit::dataset::PdkBank;
+using padkit::dataset::PdkSlot;
+using padkit::ui::MessageType;
+
+ServiceContext::ServiceContext()
+    : dataSet (padkit::dataset::PdkDataSet::createInstance())
+{
+    model = dataSet->getModel();
+    collection = dataSet->getBankCollection();
+    clipboard = dataSet->getClipboard();
+}
+
+ServiceContext::~ServiceContext() = default;
+
+bool ServiceContext::allAudioFilesExist (const PdkBank& bank)
+{
+    for (auto* slot : bank.getSlotList())
+    {
+        const auto file = slot->getActualAudioFilePath();
+
+        if (file != juce::File() && ! file.existsAsFile())
+            return false;
+    }
+
+    return true;
+}
+
+bool ServiceContext::fillClipboard (const std::function<ClipboardRecord()>& makeClone, ClipboardKind kind, const juce::String& name, ScopedErrorSender& sender)
+{
+    // The old clone goes first, so its temporary files make room for the new one.
+    clipboard->clear();
+    clipboard->set (makeClone());
+
+    // A clone fails when the source's WAV files are gone; the description of
+    // the clipboard then stays as it was.
+    if (clipboard->isEmpty())
+    {
+        sender.setCode (ErrorCode::FileMissing);
+        return false;
+    }
+
+    clipboardKind = kind;
+    clipboardName = name;
+    return true;
+}
+
+void ServiceContext::notifyClipboardObservers()
+{
+    const auto info = getClipboardInfo();
+    clipboardObservers.call ([&] (ClipboardObserver& o)
+                             { o.onClipboardChanged (info); });
+}
+
+PdkBank* ServiceContext::getModelBank (int bankIdx) const
+{
+    if (model == nullptr)
+        return nullptr;
+
+    const auto& list = model->getBankList();
+    return juce::isPositiveAndBelow (bankIdx, juce::jmin (DeviceLimits::numBanks, list.size())) ? list.getUnchecked (bankIdx) : nullptr;
+}
+
+PdkBank* ServiceContext::getCollectionBank (int collectionIdx) const
+{
+    if (collection == nullptr || ! juce::isPositiveAndBelow (collectionIdx, collection->size()))
+        return nullptr;
+
+    return (*collection)[collectionIdx].get();
+}
+
+PdkSlot* ServiceContext::getTargetSlot (int slotIdx) const
+{
+    if (bankVM == nullptr)
+        return nullptr;
+
+    auto* bank = getModelBank (bankVM->getSelectedIdx());
+
+    if (bank == nullptr)
+        return nullptr;
+
+    const auto& list = bank->getSlotList();
+    return juce::isPositiveAndBelow (slotIdx, juce::jmin (DeviceLimits::numSlotsPerBank, list.size())) ? list.getUnchecked (slotIdx) : nullptr;
+}
+
+double ServiceContext::getSelectedBankTime() const
+{
+    if (bankVM == nullptr)
+        return 0.0;
+
+    return getBankTimeSec (getModelBank (bankVM->getSelectedIdx()));
+}
+
+bool ServiceContext::hasSlotViewModels() const noexcept
+{
+    return bankVM != nullptr && slotVM != nullptr && slotPadVM != nullptr && slotDetailVM != nullptr;
+}
+
+int ServiceContext::selectedSlotIdx() const
+{
+    return slotVM != nullptr ? slotVM->getSelectedIdx() : -1;
+}
+
+juce::String ServiceContext::limitName (const juce::String& name)
+{
+    if (name.length() <= DeviceLimits::maxNameLength)
+        return name;
+
+    sendErrorMessage (ErrorCode::TextTruncated, MessageType::Warning);
+    return name.substring (0, DeviceLimits::maxNameLength);
+}
+
+void ServiceContext::clearCalcBpmSnapshot()
+{
+    savedBpm = savedStartSec = savedEndSec = 0.0;
+    snapshotValid = false;
+}
+
+void ServiceContext::refreshBankTime()
+{
+    if (bankVM != nullptr)
+        bankVM->updateBankTime (getSelectedBankTime(), bankVM->getSelectedIdx(), true);
+}
+
+void ServiceContext::refreshSlotArea (PdkBank& bank, bool audioChanged)
+{
+    const auto& list = bank.getSlotList();
+    slotVM->updateSlotList (list, true);
+    slotPadVM->updateSlotList (list, true);
+
+    const auto idx = slotVM->getSelectedIdx();
+
+    if (juce::isPositiveAndBelow (idx, list.size()) && list.getUnchecked (idx) != nullptr)
+        slotDetailVM->updateSlotDetail (idx, *list.getUnchecked (idx), audioChanged, true);
+}
+
+void ServiceContext::pushEmptiedSlot (PdkSlot& slot, int slotIdx)
+{
+    slotVM->updateSlot (slot, slotIdx, true);
+
+    if (slotIdx == slotVM->getSelectedIdx())
+        slotDetailVM->updateSlotDetail (slotIdx, slot, false, true);
+
+    slotPadVM->updateSlot (slot, slotIdx, true);
+    refreshBankTime();
+}
+
+void ServiceContext::updateViewModels (bool withCollection)
+{
+    if (model == nullptr || ! hasSlotViewModels())
+        return;
+
+    if (withCollection)
+    {
+        if (browseVM == nullptr)
+            return;
+
+        browseVM->updateCollectionAll (collection, true);
+    }
+
+    bankVM->updateBankList (model->getBankList(), true);
+    bankVM->updateFavoriteIdx (model->getFavoriteIndex(), true);
+
+    if (auto* bank = getModelBank (bankVM->getSelectedIdx()))
+    {
+        slotVM->updateSlotList (bank->getSlotList(), true);
+        slotPadVM->updateSlotList (bank->getSlotList(), true);
+
+        if (auto* slot = getTargetSlot (slotVM->getSelectedIdx()))
+            slotDetailVM->updateSlotDetailFromSource (slotVM->getSelectedIdx(), *slot, true);
+    }
+}
+
+void ServiceContext::sendErrorMessage (ErrorCode code, MessageType type)
+{
+    if (messageManager == nullptr || messageResolver == nullptr)
+        return;
+
+    messageManager->add (messageResolver->getErrorMessage (code), type);
+}
+} // namespace padkit::service
