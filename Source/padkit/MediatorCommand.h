@@ -19,7 +19,12 @@ public:
     {
     }
 
-    void execute() override { run(); }
+    void execute() override
+    {
+        // Edits change the data set and the view models, which belong to the message thread.
+        JUCE_ASSERT_MESSAGE_THREAD
+        run();
+    }
 
     /** Executes the operation and returns its result. */
     bool run()

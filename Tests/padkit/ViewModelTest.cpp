@@ -1,4 +1,7 @@
 #include "ServiceFixture.h"
+#include "padkit/bank/SelectBankCmd.h"
+
+#include <thread>
 
 using test::ServiceFixture;
 
@@ -75,3 +78,18 @@ TEST_F (ServiceFixture, CalcBpmModeFlagIsSilentAndResetByTheNextSlot)
     EXPECT_EQ (log.lastDetail.rangeEndSec, 0.0);
     EXPECT_EQ (slotVM.getRow (1).timeSec, 0.0);
 }
+
+#if JUCE_DEBUG
+TEST_F (ServiceFixture, AnEditOffTheMessageThreadIsReportedInDebugBuilds)
+{
+    // An index outside the device set, so the stray call changes nothing.
+    testing::internal::CaptureStderr();
+    std::thread ([this]
+                 { padkit::bank::SelectBankCmd (service, padkit::dataset::DeviceLimits::numBanks).execute(); })
+        .join();
+    const auto output = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE (output.find ("JUCE Assertion failure in MediatorCommand.h"), std::string::npos) << output;
+    EXPECT_NE (output.find ("JUCE Assertion failure in ServiceContext.cpp"), std::string::npos) << output;
+}
+#endif

@@ -34,6 +34,9 @@ std::unique_ptr<BankListInfoData> BankViewModel::makeInfo() const
 
 void BankViewModel::addObserver (BankObserver* observer)
 {
+    // Observers are views; they are registered, told and removed on the message thread.
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (observer == nullptr)
         return;
 
@@ -43,6 +46,7 @@ void BankViewModel::addObserver (BankObserver* observer)
 
 void BankViewModel::removeObserver (BankObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     observers.remove (observer);
 }
 

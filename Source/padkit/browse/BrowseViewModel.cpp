@@ -23,6 +23,9 @@ BrowseViewModel::BrowseViewModel (padkit::service::IPadkitDataMediator& mediator
 
 void BrowseViewModel::addObserver (BrowseObserver* observer)
 {
+    // Observers are views; they are registered, told and removed on the message thread.
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (observer == nullptr)
         return;
 
@@ -32,6 +35,7 @@ void BrowseViewModel::addObserver (BrowseObserver* observer)
 
 void BrowseViewModel::removeObserver (BrowseObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     observers.remove (observer);
 }
 

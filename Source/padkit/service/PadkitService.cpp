@@ -55,6 +55,8 @@ void PadkitService::setMessageResolver (MessageResolver* resolver) { messageReso
 
 void PadkitService::addClipboardObserver (ClipboardObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (observer == nullptr)
         return;
 
@@ -64,6 +66,7 @@ void PadkitService::addClipboardObserver (ClipboardObserver* observer)
 
 void PadkitService::removeClipboardObserver (ClipboardObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     clipboardObservers.remove (observer);
 }
 

@@ -62,6 +62,7 @@ bool ServiceContext::fillClipboard (const std::function<ClipboardRecord()>& make
 
 void ServiceContext::notifyClipboardObservers()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto info = getClipboardInfo();
     clipboardObservers.call ([&] (ClipboardObserver& o)
                              { o.onClipboardChanged (info); });
@@ -69,6 +70,8 @@ void ServiceContext::notifyClipboardObservers()
 
 PdkBank* ServiceContext::getModelBank (int bankIdx) const
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (model == nullptr)
         return nullptr;
 
@@ -78,6 +81,8 @@ PdkBank* ServiceContext::getModelBank (int bankIdx) const
 
 PdkBank* ServiceContext::getCollectionBank (int collectionIdx) const
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (collection == nullptr || ! juce::isPositiveAndBelow (collectionIdx, collection->size()))
         return nullptr;
 
@@ -162,6 +167,8 @@ void ServiceContext::pushEmptiedSlot (PdkSlot& slot, int slotIdx)
 
 void ServiceContext::updateViewModels (bool withCollection)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (model == nullptr || ! hasSlotViewModels())
         return;
 

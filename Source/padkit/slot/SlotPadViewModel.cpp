@@ -43,6 +43,9 @@ void SlotPadViewModel::notifyAll()
 
 void SlotPadViewModel::addObserver (SlotPadObserver* observer)
 {
+    // Observers are views; they are registered, told and removed on the message thread.
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (observer == nullptr)
         return;
 
@@ -54,6 +57,7 @@ void SlotPadViewModel::addObserver (SlotPadObserver* observer)
 
 void SlotPadViewModel::removeObserver (SlotPadObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     observers.remove (observer);
 }
 

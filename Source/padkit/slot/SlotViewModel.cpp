@@ -42,6 +42,9 @@ std::unique_ptr<SlotListInfoData> SlotViewModel::makeInfo() const
 
 void SlotViewModel::addObserver (SlotObserver* observer)
 {
+    // Observers are views; they are registered, told and removed on the message thread.
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (observer == nullptr)
         return;
 
@@ -51,6 +54,7 @@ void SlotViewModel::addObserver (SlotObserver* observer)
 
 void SlotViewModel::removeObserver (SlotObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     observers.remove (observer);
 }
 

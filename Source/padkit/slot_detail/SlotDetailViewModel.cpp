@@ -19,6 +19,9 @@ SlotDetailViewModel::SlotDetailViewModel (padkit::service::IPadkitDataMediator& 
 
 void SlotDetailViewModel::addObserver (SlotDetailObserver* observer)
 {
+    // Observers are views; they are registered, told and removed on the message thread.
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (observer == nullptr)
         return;
 
@@ -28,6 +31,7 @@ void SlotDetailViewModel::addObserver (SlotDetailObserver* observer)
 
 void SlotDetailViewModel::removeObserver (SlotDetailObserver* observer)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     observers.remove (observer);
 }
 
