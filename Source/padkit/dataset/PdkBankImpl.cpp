@@ -1,12 +1,14 @@
 #include "padkit/dataset/PdkBankImpl.h"
 
 #include "common/AppConstants.h"
+#include "padkit/dataset/PdkCommon.h"
 
 namespace padkit::dataset
 {
 void PdkBankImpl::setBankName (const juce::String& name)
 {
-    bankName = name;
+    // A name is one line in the bank list and a string in JSON files.
+    bankName = PdkCommon::removeControlCharacters (name);
     sendChangeMessage();
 }
 
@@ -77,7 +79,7 @@ juce::Result PdkBankImpl::loadFromJson (const juce::var& json, const juce::File&
     clear();
     baseFolder = folder;
 
-    bankName = json.isObject() ? json.getProperty ("bank_name", juce::String()).toString() : juce::String();
+    bankName = json.isObject() ? PdkCommon::removeControlCharacters (json.getProperty ("bank_name", juce::String()).toString()) : juce::String();
 
     const auto* slotArray = json.getProperty ("slot", juce::var()).getArray();
 
