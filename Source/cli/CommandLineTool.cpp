@@ -1,5 +1,7 @@
 #include "cli/CommandLineTool.h"
 
+#include "cli/ArgumentNames.h"
+
 #include "common/AppConstants.h"
 
 #include <iostream>
@@ -31,9 +33,10 @@ void CommandLineTool::printHelp()
 int CommandLineTool::run (int argc, char* argv[]) const
 {
     juce::StringArray args;
+    ArgumentNames names;
 
     for (int i = 1; i < argc; ++i)
-        args.add (juce::CharPointer_UTF8 (argv[i]));
+        args.add (names.convert (argv[i]));
 
     if (args.size() >= 2 && args[0] == "--data-dir")
     {

@@ -3,7 +3,7 @@
 #include "cli/ScopedInterruptHandler.h"
 #include "common/AppConstants.h"
 #include "common/ProjectLock.h"
-#include "padkit/dataset/PdkDataSet.h"
+#include "padkit/dataset/PdkDataSetImpl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,6 +74,10 @@ namespace
 
         auto dataSet = padkit::dataset::PdkDataSet::createInstance();
         juce::Result result = juce::Result::ok();
+        const auto kept = dataSet->getKeptUnreadableFiles();
+
+        for (const auto& file : kept)
+            std::cerr << "zento8: warning: " << padkit::dataset::PdkDataSetImpl::describeKeptFile (file) << "\n";
 
         {
             const ScopedInterruptHandler interruptHandler;
@@ -92,7 +96,7 @@ namespace
         }
 
         std::cout << (restoring ? "restored " : "backed up to ") << package.getFullPathName() << "\n";
-        return 0;
+        return ! restoring && ! kept.isEmpty() ? 3 : 0;
     }
 
     const CommandRegistrar backupCommand ("backup", "backup ZIP", "save the whole data set into a backup package", [] (const juce::StringArray& args)

@@ -91,6 +91,14 @@ namespace
         if (! session.isReady())
             return 1;
 
+        // The device set opened empty because its file could not be read:
+        // exporting it would replace the drive's banks by empty ones.
+        if (! importing && ! session.getService().getDataSet().getKeptUnreadableFiles().isEmpty())
+        {
+            std::cerr << "zento8: export refused: the device set could not be read (see above); the drive was not changed\n";
+            return 1;
+        }
+
         auto& service = session.getService();
         bool ok = false;
 
@@ -126,7 +134,7 @@ namespace
 
         std::cout << (importing ? "imported " : "exported ") << samples << (samples == 1 ? " sample " : " samples ")
                   << (importing ? "from " : "to ") << deviceFolder.getFullPathName() << "\n";
-        return 0;
+        return session.finish (0);
     }
 
     const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)", runDrives);

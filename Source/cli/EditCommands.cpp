@@ -3,6 +3,7 @@
 
 #include "cli/CommandLineTool.h"
 #include "cli/EditSession.h"
+#include "common/InputFileCheck.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/service/BankTime.h"
 
@@ -87,7 +88,7 @@ namespace
         if (! session.isReady())
             return 1;
 
-        return handler (session, args);
+        return session.finish (handler (session, args));
     }
 
     /** Selects the bank, as a click on its row would; slot edits act on it. */
@@ -174,9 +175,9 @@ namespace
                                                   if (bank < 0 || slot < 0)
                                                       return 2;
 
-                                                  if (! file.existsAsFile())
+                                                  if (const auto usable = common::InputFileCheck::checkReadable (file); usable.failed())
                                                   {
-                                                      std::cerr << "zento8: " << file.getFullPathName() << ": no such file\n";
+                                                      std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
                                                       return 1;
                                                   }
 

@@ -1,8 +1,11 @@
 #include "cli/EditSession.h"
 
 #include "common/AppConstants.h"
+#include "padkit/dataset/PdkDataSetImpl.h"
 
+#include <atomic>
 #include <iostream>
+#include <memory>
 
 namespace cli
 {
@@ -25,18 +28,19 @@ private:
 };
 
 EditSession::EditSession (bool readOnly)
+    : readOnlySession (readOnly)
 {
     const auto projectFolder = common::AppConstants::getProjectDir();
 
-    if (! readOnly)
-    {
+    // A reader takes the lock too when it is free, so that a swap a crash
+    // interrupted is recovered before it shows anything; it never waits.
+    if (! readOnly || projectFolder.isDirectory())
         lock = std::make_unique<common::ProjectLock> (projectFolder);
 
-        if (! lock->isLocked())
-        {
-            std::cerr << "zento8: " << lock->getErrorMessage() << "\n";
-            return;
-        }
+    if (! readOnly && ! lock->isLocked())
+    {
+        std::cerr << "zento8: " << lock->getErrorMessage() << "\n";
+        return;
     }
 
     resolver.onLanguageChanged();
@@ -63,6 +67,42 @@ EditSession::EditSession (bool readOnly)
     service->setSlotPadVM (slotPadVM.get());
     service->setSlotDetailVM (slotDetailVM.get());
     ready = true;
+
+    warnAboutKeptFiles();
+}
+
+bool EditSession::warnAboutKeptFiles()
+{
+    const auto kept = service->getDataSet().getKeptUnreadableFiles();
+
+    for (const auto& file : kept)
+        std::cerr << "zento8: warning: " << padkit::dataset::PdkDataSetImpl::describeKeptFile (file) << "\n";
+
+    if (! kept.isEmpty())
+        std::cerr << "zento8: recover what you need from the kept file, then move it out of the data folder\n";
+
+    return ! kept.isEmpty();
+}
+
+int EditSession::finish (int commandStatus)
+{
+    if (service == nullptr || readOnlySession)
+        return commandStatus;
+
+    settle();
+    const auto saved = service->getDataSet().saveAll();
+
+    if (saved.failed())
+    {
+        std::cerr << "zento8: " << TRANS ("The changes could not be saved ({reason}). The previous file was kept; saving is tried again at the next change.").replace ("{reason}", saved.getErrorMessage())
+                  << "\n";
+        return 1;
+    }
+
+    if (commandStatus == 0 && ! service->getDataSet().getKeptUnreadableFiles().isEmpty())
+        return needsAttentionStatus;
+
+    return commandStatus;
 }
 
 EditSession::~EditSession()
@@ -83,6 +123,14 @@ EditSession::~EditSession()
 
 void EditSession::settle()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // Messages run in the order they were posted: once one posted now has
+    // run, every change message posted before it has reached the records,
+    // however slowly this machine runs.
+    auto done = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([done]
+                                     { *done = true; });
+
+    for (int i = 0; i < 1000 && ! *done; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 }
 } // namespace cli

@@ -20,7 +20,8 @@ namespace cli
 class EditSession
 {
 public:
-    /** With readOnly, no lock is taken and nothing is saved. */
+    /** With readOnly, nothing is saved; the lock is taken when it is free
+        (so that interrupted work is recovered first) and not waited for. */
     explicit EditSession (bool readOnly = false);
     ~EditSession();
 
@@ -34,6 +35,20 @@ public:
 
     /** Lets queued change messages reach the records, so that they save. */
     void settle();
+
+    /** Ends a changing command: writes every pending change and turns the
+        command's status into the tool's exit status. A change that could not
+        be written is a failure (1), never a success; while a stored file is
+        kept aside as unreadable, a successful change ends with status 3, so
+        scripts notice that the data set needs the user. */
+    int finish (int commandStatus);
+
+    /** Prints a warning for every stored file kept aside as unreadable; true
+        when there is one. */
+    bool warnAboutKeptFiles();
+
+    /** The exit status of a change that went through while the data set needs the user. */
+    static constexpr int needsAttentionStatus = 3;
 
 private:
     class ConsoleService;
@@ -49,6 +64,7 @@ private:
     std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadVM;
     std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailVM;
     bool ready = false;
+    bool readOnlySession = false;
 
     JUCE_DECLARE_NON_COPYABLE (EditSession)
 };

@@ -1,5 +1,6 @@
 #include "cli/CommandLineTool.h"
 #include "common/AudioFileTools.h"
+#include "common/InputFileCheck.h"
 
 #include <juce_events/juce_events.h>
 
@@ -55,9 +56,9 @@ namespace
     std::unique_ptr<common::AudioFileTools::OpaqueReader> openOrReport (const juce::File& file,
                                                                         common::AudioFileTools::SourceProfile& profile)
     {
-        if (! file.existsAsFile())
+        if (const auto usable = common::InputFileCheck::checkReadable (file); usable.failed())
         {
-            std::cerr << "zento8: " << file.getFullPathName() << ": no such file\n";
+            std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
             return {};
         }
 

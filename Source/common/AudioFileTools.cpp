@@ -1,5 +1,8 @@
 #include "common/AudioFileTools.h"
 
+#include "common/CheckedFileWriter.h"
+#include "common/InputFileCheck.h"
+
 #include "common/PositionableAudioSourceImpl.h"
 #include "common/ReadAheadResamplingAudioSource.h"
 #include "common/SndxAudioReaderFactorySingleton.h"
@@ -16,7 +19,6 @@ namespace common
 {
 namespace
 {
-    constexpr int outputBufferSize = 16384;
     constexpr int blockFrames = 8192;
     constexpr int preparedBlockFrames = 8208;
     // Threads hand audio over in runs of several blocks: every hand-over may
@@ -82,6 +84,10 @@ AudioFileTools::OpaqueReader::~OpaqueReader() = default;
 //==============================================================================
 std::unique_ptr<AudioFileTools::OpaqueReader> AudioFileTools::tryToOpenFile (const juce::File& file, SourceProfile* profile)
 {
+    // Only regular files: opening a FIFO would block for ever.
+    if (InputFileCheck::check (file) != InputFileCheck::Problem::none)
+        return {};
+
     auto reader = openReader (file);
 
     if (reader == nullptr)
@@ -114,23 +120,20 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
     if (reader->getLength() < 1)
         return juce::Result::fail ("length is zero");
 
-    auto stream = std::make_unique<juce::FileOutputStream> (destination, outputBufferSize);
+    // Written beside the destination and renamed over it once complete and
+    // on the disk: a full disk or a killed program never leaves a cut-off WAV
+    // under a name the data set may use.
+    CheckedFileWriter file (destination);
 
-    if (stream->failedToOpen())
+    if (! file.openedOk())
         return juce::Result::fail ("creating writer");
 
-    stream->setPosition (0);
-    stream->truncate();
-
+    auto stream = file.createForwardingStream();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), targetRate, 2, bits, juce::StringPairArray (false), 0));
 
     if (writer == nullptr)
-    {
-        stream.reset();
-        destination.deleteFile();
         return juce::Result::fail ("creating writer");
-    }
 
     stream.release(); // the writer owns it now
 
@@ -177,15 +180,12 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
     source->releaseResources();
     ok = blockWriter.finish() && ok;
 
-    // A full disk can also strike when the last buffered bytes are flushed as
-    // the writer closes; a file shorter than its samples is no slot WAV.
+    // The writer completes the header as it goes; then every byte must be on
+    // the disk before the file takes its name.
     const auto sampleBytes = outputLength * 2 * ((bits + 7) / 8);
 
-    if (! ok || destination.getSize() < sampleBytes)
-    {
-        destination.deleteFile();
+    if (! ok || file.getStatus().failed() || file.getWrittenLength() < sampleBytes || file.commit().failed())
         return juce::Result::fail ("write error");
-    }
 
     if (profile != nullptr)
     {
@@ -204,6 +204,7 @@ juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, con
     using riff::ChunkInfo;
 
     std::unique_ptr<riff::ChunkReader> reader;
+    std::unique_ptr<CheckedFileWriter> file;
     std::unique_ptr<riff::ChunkWriter> writer;
     auto result = juce::Result::ok();
 
@@ -256,12 +257,11 @@ juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, con
                 check (frameSize != 0, "format");
                 haveFormat = true;
 
-                // A fresh file instead of truncating an old one: truncate()
-                // syncs the file to the disk, which costs milliseconds per file.
-                check (destination.deleteFile(), "write");
-                auto output = std::make_unique<juce::FileOutputStream> (destination, outputBufferSize);
-                check (! output->failedToOpen() && output->getPosition() == 0, "write");
-                writer = std::make_unique<riff::ChunkWriter> (std::move (output));
+                // Written beside the destination and renamed over it once
+                // complete, so the drive never holds a cut-off sample.
+                file = std::make_unique<CheckedFileWriter> (destination);
+                check (file->openedOk(), "write");
+                writer = std::make_unique<riff::ChunkWriter> (file->createForwardingStream());
 
                 check (writer->createChunk (ChunkInfo::makeId ("RIFF"), ChunkInfo::makeId ("WAVE")), "write");
                 check (writer->createChunk (ChunkInfo::makeId ("fmt ")), "write");
@@ -314,6 +314,11 @@ juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, con
 
     writer.reset();
 
+    if (result.wasOk() && (file == nullptr || file->commit().failed()))
+        result = juce::Result::fail ("write");
+
+    // A failed trim leaves no file of that name at all (the temporary one is
+    // gone with its writer).
     if (result.failed())
         destination.deleteFile();
 

@@ -5,14 +5,14 @@
 namespace common
 {
 /** Byte-for-byte copies of large files, such as the sample WAVs that export
-    and import move between the data set and a drive. The bytes are moved by
-    the kernel (sendfile) where it can, like cp does, instead of through small
-    buffers in this process; otherwise through a large buffer. */
+    and import move between the data set and a drive. The copy is written
+    through CheckedFileWriter: complete under the target's name, or not there. */
 class FileCopy
 {
 public:
-    /** Copies source to target, replacing any target file. On failure the
-        target is deleted and false is returned. */
+    /** Copies a regular file to target, replacing any target file only once
+        the copy is complete and on the disk. False on any failure; the
+        previous target then stays as it was. */
     static bool copy (const juce::File& source, const juce::File& target);
 
 private:

@@ -1,6 +1,12 @@
 #include "common/JsonFile.h"
 
-#include "common/FileSystemSync.h"
+#include "common/CheckedFileWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace common
 {
@@ -21,27 +27,7 @@ juce::Result JsonFile::writeTextAtomically (const juce::File& target, const juce
             return created;
     }
 
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (! out.openedOk())
-            return juce::Result::fail ("cannot create " + temp.getFile().getFullPathName());
-
-        out.writeText (text, false, false, nullptr);
-        out.flush(); // fsyncs, so the rename below never exposes unwritten data
-
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot replace " + target.getFullPathName());
-
-    // Makes the rename itself durable, not only the new content.
-    FileSystemSync::syncFolderEntries (folder);
-    return juce::Result::ok();
+    return CheckedFileWriter::writeFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 juce::Result JsonFile::writeAtomically (const juce::File& target, const juce::var& value)
@@ -49,16 +35,146 @@ juce::Result JsonFile::writeAtomically (const juce::File& target, const juce::va
     return writeTextAtomically (target, toText (value));
 }
 
+bool JsonFile::nestsDeeperThan (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+        {
+            --depth;
+        }
+    }
+
+    return false;
+}
+
+juce::Result JsonFile::parseBounded (const juce::String& text, juce::var& result)
+{
+    result = juce::var();
+
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileSize)
+        return juce::Result::fail ("too large");
+
+    if (nestsDeeperThan (text, maxNestingDepth))
+        return juce::Result::fail ("nested too deeply");
+
+    return juce::JSON::parse (text, result);
+}
+
+JsonFile::ReadResult JsonFile::readChecked (const juce::File& file)
+{
+    ReadResult read;
+    const auto unreadable = [&read] (const juce::String& reason)
+    {
+        read.status = ReadResult::Status::unreadable;
+        read.reason = reason;
+        read.value = juce::var();
+        return read;
+    };
+
+    struct stat info
+    {
+    };
+
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno == ENOENT)
+            return read;
+
+        return unreadable (juce::String (std::strerror (errno)));
+    }
+
+    // O_NONBLOCK: a FIFO in place of the file must not hang the program.
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (fd < 0)
+        return unreadable (juce::String (std::strerror (errno)));
+
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return unreadable ("not a regular file");
+    }
+
+    if ((juce::int64) info.st_size > maxFileSize)
+    {
+        ::close (fd);
+        return unreadable ("too large");
+    }
+
+    juce::MemoryBlock bytes;
+    juce::HeapBlock<char> buffer (65536);
+    auto failed = false;
+
+    for (;;)
+    {
+        const auto n = ::read (fd, buffer.get(), 65536);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n < 0)
+            failed = true;
+
+        if (n <= 0)
+            break;
+
+        bytes.append (buffer.get(), (size_t) n);
+
+        if ((juce::int64) bytes.getSize() > maxFileSize)
+        {
+            ::close (fd);
+            return unreadable ("too large");
+        }
+    }
+
+    ::close (fd);
+
+    if (failed)
+        return unreadable ("read error");
+
+    const auto size = bytes.getSize();
+    const char* data = size > 0 ? static_cast<const char*> (bytes.getData()) : "";
+
+    if (size > 0 && (! juce::CharPointer_UTF8::isValidString (data, (int) size) || std::memchr (data, 0, size) != nullptr))
+        return unreadable ("not UTF-8 text");
+
+    juce::var value;
+    const auto parsed = parseBounded (juce::String::fromUTF8 (data, (int) size), value);
+
+    if (parsed.failed())
+        return unreadable (parsed.getErrorMessage());
+
+    read.status = ReadResult::Status::ok;
+    read.value = value;
+    return read;
+}
+
 juce::var JsonFile::read (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return {};
-
-    juce::var result;
-
-    if (juce::JSON::parse (file.loadFileAsString(), result).failed())
-        return {};
-
-    return result;
+    return readChecked (file).value;
 }
 } // namespace common

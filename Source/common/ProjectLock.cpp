@@ -21,6 +21,9 @@ namespace
         return juce::String::fromUTF8 (buffer, (int) numRead).upToFirstOccurrenceOf ("\n", false, false).trim();
     }
 
+    juce::CriticalSection heldLock;
+    juce::Array<juce::File> heldFolders;
+
     juce::String describeThisProcess()
     {
         const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName();
@@ -57,6 +60,12 @@ ProjectLock::ProjectLock (const juce::File& projectFolder)
     }
 
     fd = handle;
+    folder = projectFolder;
+
+    {
+        const juce::ScopedLock sl (heldLock);
+        heldFolders.add (folder);
+    }
 
     const auto text = describeThisProcess() + "\n";
 
@@ -67,10 +76,21 @@ ProjectLock::ProjectLock (const juce::File& projectFolder)
     }
 }
 
+bool ProjectLock::isHeldByThisProcess (const juce::File& projectFolder)
+{
+    const juce::ScopedLock sl (heldLock);
+    return heldFolders.contains (projectFolder);
+}
+
 ProjectLock::~ProjectLock()
 {
     if (fd >= 0)
     {
+        {
+            const juce::ScopedLock sl (heldLock);
+            heldFolders.removeFirstMatchingValue (folder);
+        }
+
         const auto cleared = ::ftruncate (fd, 0);
         juce::ignoreUnused (cleared);
         ::flock (fd, LOCK_UN);

@@ -27,9 +27,14 @@ public:
 
     static constexpr const char* lockFileName = ".lock";
 
+    /** True while a ProjectLock of this process holds the folder: only then
+        may interrupted work in it be recovered and its leftovers removed. */
+    static bool isHeldByThisProcess (const juce::File& projectFolder);
+
 private:
     int fd = -1;
     juce::String errorMessage;
+    juce::File folder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectLock)
 };

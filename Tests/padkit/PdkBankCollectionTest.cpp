@@ -55,10 +55,13 @@ TEST_F (CollectionTest, AddCopiesTheBankAndItsWavsIntoTheCollectionFolder)
     EXPECT_TRUE (wav.existsAsFile());
     EXPECT_TRUE (collection.isDirty());
 
-    // Removing deletes the bank's WAV files at once.
+    // Removing deletes the bank's WAV files once the file that no longer
+    // names them has been saved.
     collection.remove (0);
-    EXPECT_FALSE (wav.exists());
+    EXPECT_TRUE (wav.exists());
     EXPECT_EQ (collection.size(), 0);
+    collection.saveIfNeeded();
+    EXPECT_FALSE (wav.exists());
 }
 
 TEST_F (CollectionTest, OrderOperationsFollowTheirIndexRules)

@@ -180,11 +180,13 @@ TEST_F (ModelTest, SaveDeletesUnreferencedWavsOnly)
     EXPECT_TRUE (samples.getChildFile ("notes.txt").exists());
     EXPECT_TRUE (samples.getChildFile (".hidden.wav").exists());
 
-    // Deleting the content removes the slot files and writes an empty model.
+    // Deleting the content writes an empty model, and only then removes the
+    // slot files.
     const auto wav = slot (0, 0).getActualAudioFilePath();
     model.deleteContent();
-    EXPECT_FALSE (wav.exists());
+    EXPECT_TRUE (wav.exists());
     settleAndSave();
+    EXPECT_FALSE (wav.exists());
     EXPECT_EQ (common::JsonFile::read (jsonFile)["bank"][0]["slot"][0]["file_name"], juce::var (""));
 }
 

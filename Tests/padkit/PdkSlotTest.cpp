@@ -124,10 +124,11 @@ TEST_F (SlotTest, ConvertModeWritesTheSlotWavUnderAFreeName)
     EXPECT_EQ (slot->getBpmX100(), 0);
     EXPECT_FALSE (slot->isLoop());
 
-    // A new assignment deletes the previous WAV at once.
+    // A new assignment keeps the previous WAV: the JSON on disk still names it
+    // until the record's next save, whose clean-up deletes it.
     const auto previous = slot->getActualAudioFilePath();
     ASSERT_TRUE (slot->assignAudioFile (test::writeWav (scratch / "Snare.wav", 100), nullptr, false));
-    EXPECT_FALSE (previous.exists());
+    EXPECT_TRUE (previous.exists());
     EXPECT_EQ (slot->getActualAudioFilePath().getFileName(), "Snare.wav");
 }
 
@@ -163,12 +164,13 @@ TEST_F (SlotTest, CopyAndClone)
     EXPECT_EQ (clone->getDisplayAudioFileName(), "Loop.wav");
     EXPECT_EQ (clone->getOriginalAudioFileName(), "Loop(3).wav");
 
-    // Copying an empty slot empties the target and deletes its WAV.
+    // Copying an empty slot empties the target; its WAV goes with the
+    // clean-up after the record's next save.
     const auto cloneFile = clone->getActualAudioFilePath();
     PdkSlot::Ptr empty (new PdkSlotImpl());
     empty->initialize (other.get());
     ASSERT_TRUE (clone->copyFrom (empty.get()));
-    EXPECT_FALSE (cloneFile.exists());
+    EXPECT_TRUE (cloneFile.exists());
     EXPECT_EQ (clone->getActualAudioFilePath(), juce::File());
 
     // A temporary clone deletes its WAV when the last reference goes.

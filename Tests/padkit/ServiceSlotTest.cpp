@@ -186,8 +186,13 @@ TEST_F (ServiceFixture, ClipboardCopyCutAndPaste)
     EXPECT_EQ (log.lastClipboard.kind, (int) ClipboardKind::slot);
     EXPECT_EQ (log.lastClipboard.name, "Hat");
     EXPECT_EQ (slotOf (0, 2).getActualAudioFilePath(), juce::File());
-    EXPECT_FALSE (originalFile.existsAsFile());
     EXPECT_EQ (log.events.front(), "clipboard 2 Hat");
+
+    // The cut sample goes once model.json no longer names it.
+    EXPECT_TRUE (originalFile.existsAsFile());
+    test::pumpFor (20);
+    ASSERT_TRUE (service.getDataSet().saveAll().wasOk());
+    EXPECT_FALSE (originalFile.existsAsFile());
 
     // The same content can be pasted back, and again elsewhere.
     for (int target : { 2, 3, 3 })

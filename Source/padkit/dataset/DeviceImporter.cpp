@@ -5,53 +5,12 @@
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/DeviceLimits.h"
+#include "padkit/dataset/FolderSwap.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
 
 namespace padkit::dataset
 {
-namespace
-{
-    // The framework's parser recurses once per nesting level, so a file of a
-    // few kilobytes of brackets could exhaust the stack. A settings file
-    // nests four levels deep.
-    bool nestsDeeperThan (const juce::String& text, int maxDepth)
-    {
-        int depth = 0;
-        bool inString = false, escaped = false;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-            }
-            else if (c == '"')
-            {
-                inString = true;
-            }
-            else if (c == '[' || c == '{')
-            {
-                if (++depth > maxDepth)
-                    return true;
-            }
-            else if (c == ']' || c == '}')
-            {
-                --depth;
-            }
-        }
-
-        return false;
-    }
-} // namespace
-
 DeviceImporter::DeviceImporter (const juce::File& project, std::function<void()> beforeReplacingModel)
     : projectFolder (project)
     , beforeReplacing (std::move (beforeReplacingModel))
@@ -122,7 +81,9 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
         result = juce::Result::fail (failure.text);
     }
 
-    if (workFolder != juce::File())
+    // A swap that could not even be undone left its journal: the recovery at
+    // the next opening needs the work folder.
+    if (workFolder != juce::File() && ! FolderSwap::hasPendingJournal (projectFolder))
         workFolder.deleteRecursively();
 
     return result;
@@ -138,10 +99,10 @@ juce::var DeviceImporter::readSettings (const juce::File& driveRoot) const
     if (file.getSize() > maxSettingsFileSize)
         DataSetFailure::raise (ErrorInvalidFormat);
 
-    const auto text = file.loadFileAsString();
-    juce::var json;
+    const auto read = common::JsonFile::readChecked (file);
+    const auto json = read.value;
 
-    if (nestsDeeperThan (text, 32) || juce::JSON::parse (text, json).failed() || json.getDynamicObject() == nullptr)
+    if (! read.isOk() || json.getDynamicObject() == nullptr)
         DataSetFailure::raise (ErrorInvalidFormat);
 
     return json;
@@ -178,24 +139,23 @@ void DeviceImporter::importSlot (juce::DynamicObject& slot, const juce::File& ba
 
 void DeviceImporter::replaceModelFolder (const juce::File& newModelFolder)
 {
-    const auto modelFolder = projectFolder.getChildFile ("model");
     const auto previous = projectFolder.getNonexistentChildFile ("tmp", {}, true);
 
     if (beforeReplacing != nullptr)
         beforeReplacing();
 
-    if (modelFolder.exists() && ! modelFolder.moveFileTo (previous))
-        DataSetFailure::raise (ErrorCopy);
+    // Journaled: a crash between the renames is rolled back at the next opening.
+    FolderSwap swap (projectFolder);
 
-    if (! newModelFolder.moveFileTo (modelFolder))
-    {
-        if (previous.exists())
-            previous.moveFileTo (modelFolder);
+    if (projectFolder.getChildFile ("model").exists())
+        swap.addMove ("model", previous.getFileName());
 
+    swap.addMove (newModelFolder.getRelativePathFrom (projectFolder), "model");
+    swap.addLeftover (previous.getFileName());
+
+    if (swap.run().failed())
         DataSetFailure::raise (ErrorCopy);
-    }
 
     replaced = true;
-    previous.deleteRecursively();
 }
 } // namespace padkit::dataset

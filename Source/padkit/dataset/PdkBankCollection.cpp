@@ -13,9 +13,6 @@ std::unique_ptr<PdkBankCollection> PdkBankCollection::createInstance()
 
 int PdkBankCollection::staticDetectStoredCollectionSize (const juce::File& jsonFile)
 {
-    if (! jsonFile.existsAsFile())
-        return 0;
-
     const auto json = common::JsonFile::read (jsonFile);
 
     if (const auto* array = json.getProperty (JsonKey::bankCollection, juce::var()).getArray())

@@ -45,11 +45,23 @@ public:
     /** Removes every bank and deletes their WAV files. */
     virtual void deleteContent() = 0;
 
-    /** Loads bankcollection.json; never fails. */
+    /** Loads bankcollection.json. A missing file gives an empty collection; a
+        file that cannot be read is moved aside and kept, the collection is
+        empty, its samples are never cleaned up, and the result fails. */
     virtual juce::Result loadFromJsonFile (const juce::File& file) = 0;
 
     /** Writes bankcollection.json now if anything changed since the last write. */
     virtual void saveIfNeeded() = 0;
+
+    /** True while a change has not reached the file (a failed save included). */
+    virtual bool hasUnsavedChanges() const = 0;
+
+    /** How the last save ended. */
+    virtual juce::Result getLastSaveResult() const = 0;
+
+    /** Deletes the samples no bank names, when the collection was loaded from
+        a readable file and everything is saved. */
+    virtual void deleteUnreferencedWavFiles() const = 0;
 
     /** The content of bankcollection.json for the current state. */
     virtual juce::var saveToJson() const = 0;

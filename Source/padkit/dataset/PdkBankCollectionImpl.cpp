@@ -111,21 +111,26 @@ juce::Result PdkBankCollectionImpl::loadFromJsonFile (const juce::File& file)
 {
     clear();
     jsonFile = file;
+    loadedCleanly = false;
 
     const auto folder = file.getParentDirectory();
 
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    if (! file.existsAsFile())
+    const auto loaded = RecordFile::load (file, RecordFile::isCollectionShape);
+
+    // A file that could not even be moved aside must not be saved over.
+    if (loaded.keptFailed)
+        jsonFile = juce::File();
+
+    if (jsonFile != juce::File() && ! file.existsAsFile())
     {
         dirty = true;
         startTimer (autosaveDelayMs);
     }
 
-    const auto json = common::JsonFile::read (file);
-
-    if (const auto* array = json.getProperty (JsonKey::bankCollection, juce::var()).getArray())
+    if (const auto* array = loaded.json.getProperty (JsonKey::bankCollection, juce::var()).getArray())
     {
         for (const auto& element : *array)
         {
@@ -142,8 +147,9 @@ juce::Result PdkBankCollectionImpl::loadFromJsonFile (const juce::File& file)
         }
     }
 
+    loadedCleanly = ! loaded.isUnreadable();
     sendChangeMessage();
-    return juce::Result::ok();
+    return loaded.isUnreadable() ? juce::Result::fail ("unreadable") : juce::Result::ok();
 }
 
 juce::var PdkBankCollectionImpl::saveToJson() const
@@ -161,11 +167,24 @@ juce::var PdkBankCollectionImpl::saveToJson() const
 
 void PdkBankCollectionImpl::saveIfNeeded()
 {
-    if (dirty && RecordFile::save (
-            jsonFile, saveGate, [this]
-            { return saveToJson(); },
-            banks))
+    if (! dirty)
+        return;
+
+    lastSaveResult = RecordFile::save (
+        jsonFile, saveGate, [this]
+        { return saveToJson(); },
+        banks,
+        loadedCleanly);
+
+    // A failed save stays dirty and is tried again at the next change.
+    if (lastSaveResult.wasOk())
         dirty = false;
+}
+
+void PdkBankCollectionImpl::deleteUnreferencedWavFiles() const
+{
+    if (loadedCleanly && ! dirty)
+        RecordFile::deleteUnreferencedWavFiles (jsonFile, banks);
 }
 
 void PdkBankCollectionImpl::changeListenerCallback (juce::ChangeBroadcaster*)

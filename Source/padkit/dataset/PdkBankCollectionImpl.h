@@ -44,6 +44,9 @@ public:
     void clear();
 
     bool isDirty() const noexcept { return dirty; }
+    bool hasUnsavedChanges() const override { return dirty; }
+    juce::Result getLastSaveResult() const override { return lastSaveResult; }
+    void deleteUnreferencedWavFiles() const override;
 
 private:
     void changed();
@@ -52,6 +55,8 @@ private:
     juce::File jsonFile;
     juce::ReferenceCountedArray<PdkBank> banks;
     bool dirty = false;
+    bool loadedCleanly = false;
+    juce::Result lastSaveResult = juce::Result::ok();
     SaveGate* saveGate = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkBankCollectionImpl)

@@ -2,12 +2,14 @@
 
 #include "common/AppConstants.h"
 #include "padkit/dataset/DeviceLimits.h"
+#include "padkit/dataset/PdkCommon.h"
 
 namespace padkit::dataset
 {
 void PdkBankImpl::setBankName (const juce::String& name)
 {
-    bankName = name;
+    // A name is one line in the bank list and a string in JSON files.
+    bankName = PdkCommon::removeControlCharacters (name);
     sendChangeMessage();
 }
 
@@ -78,7 +80,7 @@ juce::Result PdkBankImpl::loadFromJson (const juce::var& json, const juce::File&
     clear();
     baseFolder = folder;
 
-    bankName = json.isObject() ? json.getProperty (JsonKey::bankName, juce::String()).toString() : juce::String();
+    bankName = json.isObject() ? PdkCommon::removeControlCharacters (json.getProperty (JsonKey::bankName, juce::String()).toString()) : juce::String();
 
     const auto* slotArray = json.getProperty (JsonKey::slot, juce::var()).getArray();
 

@@ -94,6 +94,41 @@ bool PdkCommon::isPlainFileName (const juce::String& name)
            && ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
 }
 
+juce::String PdkCommon::removeControlCharacters (const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = (juce::uint32) *p;
+        const auto isControl = c < 0x20 || (c >= 0x7f && c < 0xa0);
+        const auto isNoName = (c >= 0xd800 && c < 0xe000) || (c & 0xfffe) == 0xfffe || c > 0x10ffff;
+
+        if (! isControl && ! isNoName)
+            result += (juce::juce_wchar) c;
+    }
+
+    return result;
+}
+
+juce::String PdkCommon::makeSafeFileBase (const juce::String& name)
+{
+    auto base = removeControlCharacters (name).replaceCharacters ("/\\", "__").trim();
+
+    // Room for "(9999).wav" and the hidden temporary name's additions within
+    // the usual limit of 255 bytes.
+    while (base.getNumBytesAsUTF8() > 200)
+        base = base.dropLastCharacters (1);
+
+    base = base.trim();
+
+    if (base.isEmpty() || base == "." || base == "..")
+        return "sample";
+
+    return base;
+}
+
 void PdkCommon::deleteUnreferencedWavFiles (const juce::File& samplesFolder,
                                             const std::set<juce::File>& referenced)
 {

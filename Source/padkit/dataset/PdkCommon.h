@@ -42,6 +42,16 @@ public:
         checked with this before they become paths. */
     static bool isPlainFileName (const juce::String& name);
 
+    /** The text without control characters (C0, DEL, C1) and without code
+        points that have no place in a name (surrogates, non-characters):
+        names are shown on one line and written into file names and JSON. */
+    static juce::String removeControlCharacters (const juce::String& text);
+
+    /** A base name for a new file made from any name: control characters
+        removed, separators replaced, short enough for a numbered name with an
+        extension to stay within the file system's limit; never empty. */
+    static juce::String makeSafeFileBase (const juce::String& name);
+
     /** Deletes every visible "*.wav" file directly inside the folder that is
         not in the set of referenced files. */
     static void deleteUnreferencedWavFiles (const juce::File& samplesFolder,

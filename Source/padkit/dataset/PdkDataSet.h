@@ -47,6 +47,16 @@ public:
         the unit's layout. The window may be null. */
     virtual juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const = 0;
 
+    /** Writes every pending change now; fails, naming the file, when a
+        change could not be written (the record stays dirty and is tried again
+        at its next change). */
+    virtual juce::Result saveAll() = 0;
+
+    /** Stored files that could not be read and were kept aside, oldest
+        first; while one is there the user has to be told, and the samples
+        beside it are never cleaned up. */
+    virtual juce::Array<juce::File> getKeptUnreadableFiles() const = 0;
+
     /** The same operations reporting to any progress (the command-line tool's console). */
     virtual juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) = 0;
     virtual juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const = 0;

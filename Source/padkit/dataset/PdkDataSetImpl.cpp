@@ -1,10 +1,14 @@
 #include "padkit/dataset/PdkDataSetImpl.h"
 
 #include "common/AppConstants.h"
+#include "common/CheckedFileWriter.h"
 #include "common/JsonFile.h"
+#include "common/ProjectLock.h"
 #include "padkit/dataset/DeviceExporter.h"
 #include "padkit/dataset/DeviceImporter.h"
 #include "padkit/dataset/FileOutputStreamWithCallback.h"
+#include "padkit/dataset/FolderSwap.h"
+#include "padkit/dataset/RecordFile.h"
 #include "padkit/dataset/ZipEntryChecksums.h"
 #include "padkit/dataset/ZipFileUncompressEntry.h"
 #include "padkit/dataset/ZipPackageWriter.h"
@@ -99,8 +103,80 @@ void PdkDataSetImpl::openProjectFolder()
     if (! projectFolder.isDirectory())
         projectFolder.createDirectory();
 
-    model->loadFromJsonFile (getModelJsonPath());
-    bankCollection->loadFromJsonFile (getBankCollectionJsonPath());
+    // Only the holder of the lock may move and delete: another program may be
+    // in the middle of the very work whose traces these are.
+    const auto owned = common::ProjectLock::isHeldByThisProcess (projectFolder);
+
+    if (owned && FolderSwap::recover (projectFolder))
+        tidyLeftovers (projectFolder);
+
+    const auto modelLoaded = model->loadFromJsonFile (getModelJsonPath());
+    const auto collectionLoaded = bankCollection->loadFromJsonFile (getBankCollectionJsonPath());
+
+    // Samples of an interrupted assignment or deletion that no stored file
+    // names; never after a load that failed, where they are all the user has.
+    if (owned && modelLoaded.wasOk())
+        model->deleteUnreferencedWavFiles();
+
+    if (owned && collectionLoaded.wasOk())
+        bankCollection->deleteUnreferencedWavFiles();
+}
+
+void PdkDataSetImpl::tidyLeftovers (const juce::File& projectFolder)
+{
+    if (FolderSwap::hasPendingJournal (projectFolder))
+        return;
+
+    // Work folders of restore and import: "tmp", "tmp(2)", ...
+    for (const auto& entry : juce::RangedDirectoryIterator (projectFolder, false, "tmp*", juce::File::findDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        const auto number = name.fromFirstOccurrenceOf ("tmp(", false, false).upToLastOccurrenceOf (")", false, false);
+
+        if (name == "tmp" || (name == "tmp(" + number + ")" && number.containsOnly ("0123456789") && number.isNotEmpty()))
+            entry.getFile().deleteRecursively();
+    }
+
+    // Temporary files of writes that never completed.
+    for (const auto& name : { modelFolderName, bankCollectionFolderName })
+    {
+        const auto folder = projectFolder.getChildFile (name);
+
+        for (const auto& dir : { folder, PdkCommon::getSamplesFolderForBaseFolder (folder) })
+            for (const auto& entry : juce::RangedDirectoryIterator (dir, false, ".*", juce::File::findFiles))
+                if (common::CheckedFileWriter::isTemporaryFileName (entry.getFile().getFileName()))
+                    entry.getFile().deleteFile();
+    }
+}
+
+juce::Result PdkDataSetImpl::saveAll()
+{
+    model->saveIfNeeded();
+    bankCollection->saveIfNeeded();
+
+    if (model->hasUnsavedChanges())
+        return juce::Result::fail (getModelJsonPath().getFullPathName() + ": " + model->getLastSaveResult().getErrorMessage());
+
+    if (bankCollection->hasUnsavedChanges())
+        return juce::Result::fail (getBankCollectionJsonPath().getFullPathName() + ": " + bankCollection->getLastSaveResult().getErrorMessage());
+
+    return juce::Result::ok();
+}
+
+juce::String PdkDataSetImpl::describeKeptFile (const juce::File& kept)
+{
+    const auto original = kept.getSiblingFile (kept.getFileName().upToFirstOccurrenceOf (RecordFile::unreadableMarker, false, false));
+
+    return TRANS ("The file {file} could not be read and was kept as {kept}. The data set was opened without it; no samples are deleted while it is kept.")
+        .replace ("{file}", original.getFullPathName())
+        .replace ("{kept}", kept.getFullPathName());
+}
+
+juce::Array<juce::File> PdkDataSetImpl::getKeptUnreadableFiles() const
+{
+    auto files = RecordFile::findKeptUnreadableFiles (getModelJsonPath().getParentDirectory());
+    files.addArray (RecordFile::findKeptUnreadableFiles (getBankCollectionJsonPath().getParentDirectory()));
+    return files;
 }
 
 //==============================================================================
@@ -158,7 +234,9 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
 
             out.flush();
 
-            if (out.getStatus().failed())
+            // The framework's stream keeps an "ok" status after a short write
+            // on a full disk: the size on the disk tells the truth.
+            if (out.getStatus().failed() || workFile.getSize() != out.getPosition())
                 DataSetFailure::raise (ErrorCopy);
         }
 
@@ -245,6 +323,18 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
                 DataSetFailure::raise (ErrorCopy);
         }
 
+        // A package whose JSON the data set could not load would replace the
+        // user's set by one that opens empty: refuse it while nothing changed.
+        const auto isReadable = [] (const juce::File& file, bool (*isValidShape) (const juce::var&))
+        {
+            const auto read = common::JsonFile::readChecked (file);
+            return read.isOk() && isValidShape (read.value);
+        };
+
+        if (! isReadable (workFolder.getChildFile (modelFolderName).getChildFile ("model.json"), RecordFile::isModelShape)
+            || ! isReadable (workFolder.getChildFile (bankCollectionFolderName).getChildFile ("bankcollection.json"), RecordFile::isCollectionShape))
+            DataSetFailure::raise (ErrorInvalidFormat);
+
         progress.throwIfCancelled();
         progress.setProgress (1.0);
 
@@ -259,7 +349,11 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         result = juce::Result::fail (failure.text);
     }
 
-    workFolder.deleteRecursively();
+    // A swap that could not even be undone left its journal: the recovery at
+    // the next opening needs the work folder.
+    if (! FolderSwap::hasPendingJournal (projectFolder))
+        workFolder.deleteRecursively();
+
     postReload (replaced);
     return result;
 }
@@ -272,48 +366,28 @@ void PdkDataSetImpl::replaceStoredFolders (const juce::File& workFolder, const j
     if (! newModel.isDirectory() || ! newCollection.isDirectory())
         DataSetFailure::raise (ErrorCopy);
 
-    // The previous folders are kept aside until both new ones are in place,
-    // and put back if any move fails.
+    // The previous folders are kept aside until both new ones are in place;
+    // the journal lets the next opening put them back after a crash.
     const auto previous = projectFolder.getNonexistentChildFile ("tmp", {}, true);
 
     if (! previous.createDirectory())
         DataSetFailure::raise (ErrorCopy);
 
-    struct Move
-    {
-        juce::File from, to;
-    };
+    const auto work = workFolder.getFileName();
+    const auto kept = previous.getFileName();
+    FolderSwap swap (projectFolder);
 
-    std::vector<Move> done;
+    for (const auto& name : { modelFolderName, bankCollectionFolderName })
+        if (projectFolder.getChildFile (name).exists())
+            swap.addMove (name, kept + "/" + name);
 
-    const auto moveOrRollBack = [&] (const juce::File& from, const juce::File& to)
-    {
-        if (from.moveFileTo (to))
-        {
-            done.push_back ({ from, to });
-            return;
-        }
+    swap.addMove (work + "/" + modelFolderName, modelFolderName);
+    swap.addMove (work + "/" + bankCollectionFolderName, bankCollectionFolderName);
+    swap.addLeftover (kept);
+    swap.addLeftover (work);
 
-        for (auto it = done.rbegin(); it != done.rend(); ++it)
-            it->to.moveFileTo (it->from);
-
-        previous.deleteRecursively();
+    if (swap.run().failed())
         DataSetFailure::raise (ErrorCopy);
-    };
-
-    const auto modelFolder = projectFolder.getChildFile (modelFolderName);
-    const auto collectionFolder = projectFolder.getChildFile (bankCollectionFolderName);
-
-    if (modelFolder.exists())
-        moveOrRollBack (modelFolder, previous.getChildFile (modelFolderName));
-
-    if (collectionFolder.exists())
-        moveOrRollBack (collectionFolder, previous.getChildFile (bankCollectionFolderName));
-
-    moveOrRollBack (newModel, modelFolder);
-    moveOrRollBack (newCollection, collectionFolder);
-
-    previous.deleteRecursively();
 }
 
 void PdkDataSetImpl::postReload (bool storedFilesReplaced)
@@ -386,6 +460,11 @@ juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, juce::
 
 juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const
 {
+    // The device set opened empty because its file could not be read: an
+    // export would replace the drive's banks by empty ones.
+    if (! RecordFile::findKeptUnreadableFiles (getModelJsonPath().getParentDirectory()).isEmpty())
+        return juce::Result::fail (ErrorInvalidFormat);
+
     const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (getModelJsonPath().getParentDirectory());
     return DeviceExporter (model->saveToJson(), samplesFolder).writeTo (driveRoot, progress);
 }

@@ -31,9 +31,24 @@ public:
     juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress) override;
     juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const override;
 
+    juce::Result saveAll() override;
+    juce::Array<juce::File> getKeptUnreadableFiles() const override;
+
     /** Loads the model and the collection from the stored files, replacing the
-        records' contents in place. Message thread only. */
+        records' contents in place. Message thread only.
+
+        When this process holds the project lock, an interrupted folder swap
+        is first finished or rolled back, leftovers of interrupted work are
+        removed, and after a load that succeeded the samples no record names
+        are deleted. */
     void openProjectFolder();
+
+    /** The translated sentence that tells the user about a kept file. */
+    static juce::String describeKeptFile (const juce::File& kept);
+
+    /** Removes work folders, temporary files and unfinished samples that
+        interrupted operations left behind. Under the project lock only. */
+    static void tidyLeftovers (const juce::File& projectFolder);
 
 private:
     void postReload (bool storedFilesReplaced);

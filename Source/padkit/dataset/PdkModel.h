@@ -29,12 +29,24 @@ public:
     /** Deletes every slot's WAV file and schedules writing an empty model. */
     virtual void deleteContent() = 0;
 
-    /** Loads model.json; never fails (a missing or broken file gives an empty model). */
+    /** Loads model.json. A missing file gives an empty model; a file that
+        cannot be read is moved aside and kept, the model is empty, its samples
+        are never cleaned up, and the result fails. */
     virtual juce::Result loadFromJsonFile (const juce::File& file) = 0;
     virtual juce::var saveToJson() const = 0;
 
     /** Writes model.json now if anything changed since the last write. */
     virtual void saveIfNeeded() = 0;
+
+    /** True while a change has not reached the file (a failed save included). */
+    virtual bool hasUnsavedChanges() const = 0;
+
+    /** How the last save ended. */
+    virtual juce::Result getLastSaveResult() const = 0;
+
+    /** Deletes the samples no slot names, when the model was loaded from a
+        readable file and everything is saved. */
+    virtual void deleteUnreferencedWavFiles() const = 0;
 
     /** Lets the data set hold saves back while it replaces the stored files. */
     virtual void setSaveGate (SaveGate* gate) = 0;

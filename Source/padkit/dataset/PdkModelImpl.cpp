@@ -77,16 +77,24 @@ juce::Result PdkModelImpl::loadFromJsonFile (const juce::File& file)
 {
     clear();
     jsonFile = file;
+    loadedCleanly = false;
 
     const auto modelFolder = file.getParentDirectory();
 
     if (! modelFolder.isDirectory())
         modelFolder.createDirectory();
 
-    if (! file.existsAsFile())
+    const auto loaded = RecordFile::load (file, RecordFile::isModelShape);
+
+    // A file that cannot be read was moved aside; if even that failed, it
+    // must not be saved over, so the record gets no file to save to.
+    if (loaded.keptFailed)
+        jsonFile = juce::File();
+
+    if (jsonFile != juce::File() && ! file.existsAsFile())
         markDirty();
 
-    const auto json = common::JsonFile::read (file);
+    const auto& json = loaded.json;
     const auto* bankArray = json.getProperty (JsonKey::bank, juce::var()).getArray();
 
     favoriteIndex = json.isObject() ? (int) json.getProperty (JsonKey::favorite, 0) : 0;
@@ -101,7 +109,12 @@ juce::Result PdkModelImpl::loadFromJsonFile (const juce::File& file)
             bank->initialize (modelFolder);
     }
 
+    loadedCleanly = ! loaded.isUnreadable();
     sendChangeMessage();
+
+    if (loaded.isUnreadable())
+        return juce::Result::fail ("unreadable");
+
     return juce::Result::ok();
 }
 
@@ -123,11 +136,24 @@ juce::var PdkModelImpl::saveToJson() const
 
 void PdkModelImpl::saveIfNeeded()
 {
-    if (dirty && RecordFile::save (
-            jsonFile, saveGate, [this]
-            { return saveToJson(); },
-            bankList))
+    if (! dirty)
+        return;
+
+    lastSaveResult = RecordFile::save (
+        jsonFile, saveGate, [this]
+        { return saveToJson(); },
+        bankList,
+        loadedCleanly);
+
+    // A failed save stays dirty and is tried again at the next change.
+    if (lastSaveResult.wasOk())
         dirty = false;
+}
+
+void PdkModelImpl::deleteUnreferencedWavFiles() const
+{
+    if (loadedCleanly && ! dirty)
+        RecordFile::deleteUnreferencedWavFiles (jsonFile, bankList);
 }
 
 void PdkModelImpl::changeListenerCallback (juce::ChangeBroadcaster*)

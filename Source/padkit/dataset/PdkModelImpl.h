@@ -32,6 +32,9 @@ public:
     void timerCallback() override;
 
     bool isDirty() const noexcept { return dirty; }
+    bool hasUnsavedChanges() const override { return dirty; }
+    juce::Result getLastSaveResult() const override { return lastSaveResult; }
+    void deleteUnreferencedWavFiles() const override;
 
 private:
     void markDirty();
@@ -41,6 +44,8 @@ private:
     int favoriteIndex = 0;
     PdkBankList bankList;
     bool dirty = false;
+    bool loadedCleanly = false;
+    juce::Result lastSaveResult = juce::Result::ok();
     SaveGate* saveGate = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkModelImpl)

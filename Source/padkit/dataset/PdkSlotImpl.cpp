@@ -1,6 +1,7 @@
 #include "padkit/dataset/PdkSlotImpl.h"
 
 #include "common/AppConstants.h"
+#include "common/FileCopy.h"
 #include "common/PrecomposeNFDToNFCFile.h"
 #include "padkit/dataset/DeviceLimits.h"
 
@@ -19,7 +20,8 @@ PdkSlotImpl::~PdkSlotImpl()
 
 void PdkSlotImpl::setSlotName (const juce::String& name)
 {
-    slotName = name;
+    // A name is one line on a pad and a string in JSON files.
+    slotName = PdkCommon::removeControlCharacters (name);
     sendChangeMessage();
 }
 
@@ -115,7 +117,10 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
     if (! samplesFolder.isDirectory())
         samplesFolder.createDirectory();
 
-    const auto name = PdkCommon::decomposeFilename (source.getFileName());
+    // The name the WAV is stored under is the name recorded for it, whatever
+    // bytes the source's name held.
+    auto name = PdkCommon::decomposeFilename (source.getFileName());
+    name.baseName = PdkCommon::makeSafeFileBase (name.baseName);
     const auto newFile = samplesFolder.getNonexistentChildFile (name.baseName, ".wav", true);
 
     juce::int64 length = 0;
@@ -127,11 +132,8 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
         reader.reset();
 
         // The slot keeps its previous sample until the new one is complete.
-        if (! source.copyFileTo (newFile))
-        {
-            newFile.deleteFile();
+        if (! common::FileCopy::copy (source, newFile))
             return false;
-        }
 
         sampleRate = profile.sampleRate;
         numChannels = (unsigned int) juce::jmax (0, profile.channels);
@@ -142,17 +144,15 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
         common::AudioFileTools::OutputProfile output;
 
         if (common::AudioFileTools::convertTo2chWav (reader.get(), newFile, 96000.0, 24, &output).failed())
-        {
-            newFile.deleteFile();
             return false;
-        }
 
         sampleRate = output.sampleRate;
         numChannels = (unsigned int) juce::jmax (0, output.channels);
         length = output.length;
     }
 
-    // Only now that the new WAV is in place does the old one go.
+    // The old WAV stays on disk until the JSON that no longer names it has
+    // been saved (see deleteContent).
     const auto keptDubkick = dubkickMode;
     deleteContent();
     dubkickMode = keptDubkick;
@@ -161,7 +161,7 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
     sampleRange = { 0, juce::jmax ((juce::int64) 0, length) };
     actualAudioFile = newFile;
     displayFileName = name.baseName + newFile.getFileExtension();
-    originalFileName = source.getFileName();
+    originalFileName = PdkCommon::removeControlCharacters (source.getFileName());
     audioFileProps.fileSize = newFile.getSize();
     audioFileProps.lengthInSamples = length;
     audioFileProps.sampleRate = sampleRate;
@@ -239,7 +239,10 @@ void PdkSlotImpl::clear()
 
 void PdkSlotImpl::deleteContent()
 {
-    if (actualAudioFile != juce::File())
+    // A record's JSON file may still name this WAV until its next save has
+    // landed; the record's clean-up after that save deletes it. Only a
+    // temporary clone, which no JSON names, deletes its file at once.
+    if (actualAudioFile != juce::File() && actualAudioFile.isAChildOf (common::AppConstants::getTempDir()))
         actualAudioFile.deleteFile();
 
     resetFieldsKeepingBaseFolder();
@@ -285,7 +288,7 @@ juce::Result PdkSlotImpl::loadFromJson (const juce::var& json, const juce::File&
             audioFileProps = props;
     }
 
-    slotName = json.getProperty (JsonKey::slotName, juce::String()).toString();
+    slotName = PdkCommon::removeControlCharacters (json.getProperty (JsonKey::slotName, juce::String()).toString());
     return juce::Result::ok();
 }
 

@@ -10,40 +10,87 @@
 
 namespace padkit::dataset
 {
-/** The save step shared by the model and the bank collection: their JSON file
-    written atomically, then the WAV files of their samples folder that no slot
-    names any more deleted. */
+/** The load and save steps shared by the model and the bank collection.
+
+    Saving writes the JSON file through the checked writer; only once it is
+    durably in place are the WAV files of the samples folder that no slot
+    names any more deleted, and only when the record was loaded from a file
+    that could be read (otherwise those WAV files are what the kept file
+    names, and they are all the user has). */
 class RecordFile
 {
 public:
-    /** False when nothing was written (no file yet, saves held back by the
-        gate, or the write failed); the record then stays dirty. */
+    /** What loading a record's file gave. */
+    struct Loaded
+    {
+        common::JsonFile::ReadResult::Status status = common::JsonFile::ReadResult::Status::missing;
+        juce::var json;          // an object when status is ok
+        juce::File keptAs;       // where an unreadable file was moved to
+        bool keptFailed = false; // an unreadable file could not be moved aside
+
+        bool isUnreadable() const noexcept { return status == common::JsonFile::ReadResult::Status::unreadable; }
+    };
+
+    /** Reads a record's file and checks its shape with isValidShape. A file
+        that exists but cannot be read or has the wrong shape is moved aside as
+        "<name>.unreadable-<time>" and kept; it is never treated as empty. */
+    static Loaded load (const juce::File& jsonFile, const std::function<bool (const juce::var&)>& isValidShape);
+
+    /** model.json: an object, "favorite" a number, "bank" an array of banks. */
+    static bool isModelShape (const juce::var& json);
+
+    /** bankcollection.json: an object whose "bankcollection" is an array of banks. */
+    static bool isCollectionShape (const juce::var& json);
+
+    /** The files kept aside by load() in a folder, oldest first. While one is
+        there, the folder's samples are never cleaned up. */
+    static juce::Array<juce::File> findKeptUnreadableFiles (const juce::File& folder);
+
+    static constexpr const char* unreadableMarker = ".unreadable-";
+
+    /** Writes the record's JSON file; then, if cleanUp allows it, deletes the
+        WAV files that no slot names. Fails (the record then stays dirty) when
+        there is no file yet, saves are held back by the gate, or the write
+        failed. */
     template <typename BankRange>
-    static bool save (const juce::File& jsonFile, SaveGate* gate, const std::function<juce::var()>& makeJson, const BankRange& banks)
+    static juce::Result save (const juce::File& jsonFile, SaveGate* gate, const std::function<juce::var()>& makeJson, const BankRange& banks, bool cleanUp)
     {
         if (jsonFile == juce::File())
-            return false;
+            return juce::Result::fail ("the file could not be read and was not replaced");
 
         const SaveGate::ScopedSave save (gate);
 
         if (! save.isAllowed())
-            return false;
+            return juce::Result::fail ("saving is held back");
 
-        // Written beside the old file and renamed over it, so a crash never
-        // leaves a truncated file.
-        if (common::JsonFile::writeAtomically (jsonFile, makeJson()).failed())
-            return false;
+        const auto written = common::JsonFile::writeAtomically (jsonFile, makeJson());
+
+        if (written.failed())
+            return written;
+
+        if (cleanUp)
+            deleteUnreferencedWavFiles (jsonFile, banks);
+
+        return juce::Result::ok();
+    }
+
+    /** Deletes the WAV files of the record's samples folder that no slot of
+        the banks names, unless an unreadable file is kept beside jsonFile. */
+    template <typename BankRange>
+    static void deleteUnreferencedWavFiles (const juce::File& jsonFile, const BankRange& banks)
+    {
+        if (! jsonFile.existsAsFile() || ! findKeptUnreadableFiles (jsonFile.getParentDirectory()).isEmpty())
+            return;
 
         std::set<juce::File> referenced;
 
         for (const auto* bank : banks)
             for (const auto* slot : bank->getSlotList())
-                if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File() && wav.existsAsFile())
+                if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File())
                     referenced.insert (wav);
 
         PdkCommon::deleteUnreferencedWavFiles (PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory()),
                                                referenced);
-        return true;
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "padkit/dataset/ZipFileUncompressEntry.h"
 
+#include "common/CheckedFileWriter.h"
+
 #include <zlib.h>
 
 namespace padkit::dataset
@@ -58,9 +60,12 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
         return juce::Result::fail ("Failed to create target folder: " + target.getParentDirectory().getFullPathName());
 
     {
-        juce::FileOutputStream out (target, 65536);
+        // Checked to the last byte and fsync: the extracted set replaces the
+        // user's data set, so it must be whole on the disk first.
+        common::CheckedFileWriter file (target);
+        auto& out = file.getStream();
 
-        if (! out.openedOk())
+        if (! file.openedOk())
             return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
 
         constexpr int blockSize = 65536;
@@ -82,13 +87,11 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
             checksum = crc32 (checksum, reinterpret_cast<const Bytef*> (block.get()), (uInt) numRead);
         }
 
-        out.flush();
-
-        if (out.getStatus().failed())
-            return juce::Result::fail ("write");
-
         if (total != entry->uncompressedSize || (expectedChecksum && *expectedChecksum != (juce::uint32) checksum))
             return juce::Result::fail ("Entry " + name + " is damaged");
+
+        if (file.commit().failed())
+            return juce::Result::fail ("write");
     }
 
     target.setCreationTime (entry->fileTime);

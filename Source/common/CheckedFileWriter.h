@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace common
+{
+/** Writes one file so that it is either complete under its name or not there
+    at all, and says so honestly.
+
+    The bytes go to a hidden temporary file beside the target. commit() flushes,
+    fsyncs and closes it, checks that the file on disk holds every byte meant,
+    renames it over the target and fsyncs the folder. Every one of these steps
+    is checked: a short write on a nearly full disk, a failed fsync or close
+    fails the commit. On any failure, and when the writer goes without a
+    commit, the temporary file is removed and the previous target stays.
+
+    Not thread-safe: one writer is used by one thread at a time.
+*/
+class CheckedFileWriter
+{
+public:
+    explicit CheckedFileWriter (const juce::File& target);
+
+    /** Removes the temporary file unless commit() succeeded. */
+    ~CheckedFileWriter();
+
+    /** False when the temporary file could not be created; see getStatus(). */
+    bool openedOk() const noexcept { return fd >= 0 && status.wasOk(); }
+
+    /** The stream to write through (positionable, for headers written last). */
+    juce::OutputStream& getStream() noexcept;
+
+    /** A stream that forwards to getStream() without owning the file, for
+        framework writers that delete the stream they are given. */
+    std::unique_ptr<juce::OutputStream> createForwardingStream();
+
+    /** The length of the file written so far (its furthest byte). */
+    juce::int64 getWrittenLength();
+
+    /** The first failure so far, or ok. */
+    juce::Result getStatus() const { return status; }
+
+    /** Makes the written bytes the target's content; see the class comment. */
+    juce::Result commit();
+
+    const juce::File& getTargetFile() const noexcept { return target; }
+    const juce::File& getTemporaryFile() const noexcept { return temporary; }
+
+    /** True for the names of the temporary files this class makes (and of
+        the framework's temporary files, which earlier versions left), so that
+        leftovers of a killed program can be recognised and removed. */
+    static bool isTemporaryFileName (const juce::String& name);
+
+    /** Writes a whole block of bytes as a file, checked as above. */
+    static juce::Result writeFile (const juce::File& target, const void* data, size_t numBytes);
+
+    /** Copies a regular file as a file, checked as above. */
+    static juce::Result copyFile (const juce::File& source, const juce::File& target);
+
+    //==============================================================================
+    /** The seam for testing failures of the disk: while one is alive, every
+        checked write of the process behaves as if the disk were full after the
+        given number of bytes, or fails at the given step. */
+    class ScopedFault
+    {
+    public:
+        enum class Step
+        {
+            write,
+            flush,
+            sync,
+            close,
+            rename
+        };
+
+        /** Fails writing once failAfterBytes more bytes have been written. */
+        explicit ScopedFault (juce::int64 failAfterBytes);
+
+        /** Fails the given step of the next commits. */
+        explicit ScopedFault (Step step);
+
+        ~ScopedFault();
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedFault)
+    };
+
+private:
+    class Stream;
+    class ForwardingStream;
+
+    bool fail (const juce::String& what, int error);
+    void discard();
+
+    juce::File target, temporary;
+    int fd = -1;
+    juce::Result status = juce::Result::ok();
+    std::unique_ptr<Stream> stream;
+    bool committed = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CheckedFileWriter)
+};
+} // namespace common
