@@ -1,5 +1,6 @@
 #include "ToolRunner.h"
 #include "common/JsonFile.h"
+#include "padkit/dataset/DeviceLimits.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -76,7 +77,7 @@ TEST_F (EditCommands, EditsShowUpInShowAndInModelJson)
     EXPECT_EQ (run ({ "loop", "3", "A", "on" }).status, 1);
     EXPECT_EQ (run ({ "loop", "3", "B", "on" }).status, 1);
     EXPECT_EQ (run ({ "loop", "3", "C", "on" }).status, 0);
-    EXPECT_EQ (run ({ "gain", "3", "C", "12" }).status, 0);
+    EXPECT_EQ (run ({ "gain", "3", "C", "12" }).status, 0); // held at the top of the range
     EXPECT_EQ (run ({ "bpm", "3", "C", "120" }).status, 0);
     EXPECT_EQ (run ({ "trim", "3", "C", "0.5", "2.5" }).status, 0);
     EXPECT_EQ (run ({ "rename", "3", "B", "Snare" }).status, 0);
@@ -90,11 +91,11 @@ TEST_F (EditCommands, EditsShowUpInShowAndInModelJson)
     EXPECT_TRUE (shown.contains ("Favourite bank: 3")) << shown;
     EXPECT_TRUE (shown.contains ("A  (empty)")) << shown;
     EXPECT_TRUE (shown.contains ("B  \"Snare\"  3.000 s  one-shot")) << shown;
-    EXPECT_TRUE (shown.contains ("C  \"Loop\"  2.000 s  loop  gain 9.0 dB  BPM 120.00  beats 4.00")) << shown;
+    EXPECT_TRUE (shown.contains ("C  \"Loop\"  2.000 s  loop  gain " + juce::String (padkit::dataset::DeviceLimits::maxGainDb, 1) + " dB  BPM 120.00  beats 4.00")) << shown;
 
     const auto slotC = slotJson (2, 2);
     EXPECT_EQ ((int) slotC["is_loop"], 1);
-    EXPECT_EQ ((double) slotC["gain"], 9.0);
+    EXPECT_EQ ((double) slotC["gain"], (double) padkit::dataset::DeviceLimits::maxGainDb);
     EXPECT_EQ ((juce::int64) slotC["start_sample"], 48000);
     EXPECT_EQ ((juce::int64) slotC["end_sample"], 240000);
     EXPECT_EQ ((int) slotJson (2, 1)["is_loop"], 0);
@@ -110,10 +111,10 @@ TEST_F (EditCommands, CollectionAndBankCommands)
 
     const auto shown = run ({ "show" }).out;
     EXPECT_TRUE (shown.contains ("Bank 06  \"First\"  0.500 s")) << shown;
-    EXPECT_TRUE (shown.contains ("Collection: 1 of 100")) << shown;
+    EXPECT_TRUE (shown.contains ("Collection: 1 of " + juce::String (padkit::dataset::DeviceLimits::maxCollectionBanks))) << shown;
 
-    // A bank over 16 seconds is not saved.
-    ASSERT_EQ (run ({ "assign", "2", "D", wav ("Long.wav", 16.5).getFullPathName() }).status, 0);
+    // A bank over the longest time is not saved.
+    ASSERT_EQ (run ({ "assign", "2", "D", wav ("Long.wav", padkit::dataset::DeviceLimits::maxBankTimeSec + 0.5).getFullPathName() }).status, 0);
     const auto refused = run ({ "save-bank", "2" });
     EXPECT_EQ (refused.status, 1);
     EXPECT_TRUE (refused.err.contains ("There is a BANK that exceeds 16 seconds.")) << refused.err;

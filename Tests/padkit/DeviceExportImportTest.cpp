@@ -164,10 +164,10 @@ TEST_F (DeviceTest, ExportWritesTheLayoutWithOneFolderPerBank)
     EXPECT_EQ (settingsSlot (3, 0)["file_name"].toString(), "");
 
     // Progress: k / 60 before each slot, then the end.
-    ASSERT_EQ (progress.values.size(), 61u);
+    ASSERT_EQ (progress.values.size(), (size_t) DeviceLimits::numSlotsOnDevice + 1);
 
-    for (int k = 0; k < 60; ++k)
-        EXPECT_DOUBLE_EQ (progress.values[(size_t) k], k / 60.0);
+    for (int k = 0; k < DeviceLimits::numSlotsOnDevice; ++k)
+        EXPECT_DOUBLE_EQ (progress.values[(size_t) k], k / (double) DeviceLimits::numSlotsOnDevice);
 
     EXPECT_EQ (progress.values.back(), 1.0);
 }
@@ -321,7 +321,7 @@ TEST_F (DeviceTest, ImportOfTenBanksEmptiesTheRest)
                                   { return bank (12).getBankName().isEmpty(); }));
 
     for (int b = 10; b < DeviceLimits::numBanks; ++b)
-        for (int s = 0; s < 4; ++s)
+        for (int s = 0; s < DeviceLimits::numSlotsPerBank; ++s)
             EXPECT_EQ (slot (b, s).getActualAudioFilePath(), juce::File()) << b << s;
 
     EXPECT_TRUE (slot (0, 0).getActualAudioFilePath().existsAsFile());

@@ -81,7 +81,7 @@ TEST_F (EditFixture, BeatsMoveTheEndOfTheRange)
     ASSERT_TRUE (service.changeBpm (0)); // held at 40.00
     slotOf (0, 3).setBpmX100 (0);
     ASSERT_TRUE (service.changeBeat (400, false));
-    EXPECT_EQ (slotOf (0, 3).getSampleRange().getLength(), frames (0.01));
+    EXPECT_EQ (slotOf (0, 3).getSampleRange().getLength(), frames (DeviceLimits::minAudioSec));
     EXPECT_EQ (beatsShown(), 0.0);
 }
 
@@ -107,7 +107,7 @@ TEST_F (EditFixture, StartAndEndKeepTheMinimumLengthAndStayInsideTheAudio)
 
     // A start requested after the end lands 10 ms before the end.
     ASSERT_TRUE (service.changeSlotStartTime (5.0));
-    EXPECT_EQ (slot->getSampleRange().getStart(), frames (3.0) - frames (0.01));
+    EXPECT_EQ (slot->getSampleRange().getStart(), frames (3.0) - frames (DeviceLimits::minAudioSec));
     EXPECT_NEAR (padVM.getPad (2).rangeStartSec, 2.99, 1e-9);
 
     EXPECT_FALSE (service.changeSlotStartTime (-0.5));
@@ -164,16 +164,16 @@ TEST_F (EditFixture, CalcBpmModeComputesLimitsAndRestores)
 //==============================================================================
 TEST_F (EditFixture, SavingToTheCollectionChecksSixteenSecondsAndTheLimitOfOneHundred)
 {
-    ASSERT_TRUE (service.assignAudioFile (3, makeWav ("Long.wav", 17.0)));
+    ASSERT_TRUE (service.assignAudioFile (3, makeWav ("Long.wav", DeviceLimits::maxBankTimeSec + 1.0)));
     ASSERT_TRUE (service.changeSlotTimeRange (2, 0.0, 0.0)); // slot C down to 10 ms
     auto& longSlot = slotOf (0, 3);
 
-    longSlot.setSampleRange ({ 0, frames (16.001) - frames (0.01) });
+    longSlot.setSampleRange ({ 0, frames (DeviceLimits::maxBankTimeSec + 0.001) - frames (DeviceLimits::minAudioSec) });
     EXPECT_FALSE (service.addToCollection (0, -1, {}));
     EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BankTooLong });
     EXPECT_EQ (service.getDataSet().getBankCollection()->size(), 0);
 
-    longSlot.setSampleRange ({ 0, frames (16.0) - frames (0.01) });
+    longSlot.setSampleRange ({ 0, frames (DeviceLimits::maxBankTimeSec) - frames (DeviceLimits::minAudioSec) });
     service.errors.clear();
     ASSERT_TRUE (service.addToCollection (0, -1, "Saved"));
     EXPECT_TRUE (service.errors.empty());
@@ -275,7 +275,7 @@ TEST_F (ServiceFixture, BankOperationsKeepTheFavouriteOnItsPosition)
 TEST_F (ServiceFixture, ExportRefusesABankOverSixteenSeconds)
 {
     ASSERT_TRUE (service.selectBank (6));
-    ASSERT_TRUE (service.assignAudioFile (3, makeWav ("Long.wav", 16.5)));
+    ASSERT_TRUE (service.assignAudioFile (3, makeWav ("Long.wav", DeviceLimits::maxBankTimeSec + 0.5)));
     test::ScopedTempDir drive;
     service.errors.clear();
 

@@ -86,9 +86,9 @@ TEST_F (ServiceFixture, AssignRefusesAudioOutsideTenMillisecondsToThirtyMinutes)
         juce::uint32 frames;
         ErrorCode expected;
     } cases[] = {
-        { 79, ErrorCode::AudioTooShort },             // 9.875 ms
-        { 80, ErrorCode::None },                      // exactly 10 ms
-        { 1800 * 8000 + 1, ErrorCode::AudioTooLong }, // one frame over 30 minutes
+        { 79, ErrorCode::AudioTooShort },                                                 // 9.875 ms
+        { 80, ErrorCode::None },                                                          // exactly 10 ms
+        { (juce::uint32) DeviceLimits::maxAudioSec * 8000 + 1, ErrorCode::AudioTooLong }, // one frame over 30 minutes
     };
 
     for (const auto& c : cases)
@@ -145,7 +145,7 @@ TEST_F (ServiceFixture, FirstTwoSlotsNeverLoop)
 {
     const auto file = makeWav ("Loop.wav", 0.2);
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < DeviceLimits::numSlotsPerBank; ++i)
         ASSERT_TRUE (service.assignAudioFile (i, file));
 
     for (int i : { 0, 1 })
