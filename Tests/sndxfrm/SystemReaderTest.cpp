@@ -59,6 +59,8 @@ double rmsError (const std::vector<sndxfrm::Float2>& frames, Reference reference
     return std::sqrt (sum / (double) (to - from));
 }
 
+juce::MemoryBlock makeAifc (const char* type, int bits, int channels, int frames, const juce::MemoryBlock& samples);
+
 /** A big-endian float AIFC ("fl32") of two channels of the ramp. */
 juce::MemoryBlock makeFloatAifc (int frames)
 {
@@ -73,12 +75,17 @@ juce::MemoryBlock makeFloatAifc (int frames)
             pcm.u32be (bitsOfV);
         }
 
-    const auto samples = pcm.block();
+    return makeAifc ("fl32", 32, 2, frames, pcm.block());
+}
+
+/** An AIFC of the given compression type around the sample bytes. */
+juce::MemoryBlock makeAifc (const char* type, int bits, int channels, int frames, const juce::MemoryBlock& samples)
+{
     Bytes body;
     body.tag ("AIFC").tag ("FVER").u32be (4).u32be (0xA2805140);
-    body.tag ("COMM").u32be (24).u16be (2).u32be ((juce::uint32) frames).u16be (32);
+    body.tag ("COMM").u32be (24).u16be (channels).u32be ((juce::uint32) frames).u16be (bits);
     writeExtended (body, 48000);
-    body.tag ("fl32").byte (0).byte (0);
+    body.tag (type).byte (0).byte (0);
     body.tag ("SSND").u32be ((juce::uint32) samples.getSize() + 8).u32be (0).u32be (0).raw (samples.getData(), samples.getSize());
 
     Bytes file;
@@ -148,6 +155,31 @@ TEST (SystemReader, FloatAifcIsReadExactly)
     {
         ASSERT_EQ (frames[(size_t) i].left, rampFloat (i, 0)) << i;
         ASSERT_EQ (frames[(size_t) i].right, rampFloat (i, 1)) << i;
+    }
+}
+
+TEST (SystemReader, TelephoneLawAifcIsDecoded)
+{
+    test::ScopedTempDir dir;
+
+    // Alternating codes for the largest positive and negative values.
+    for (const auto& [type, positive, negative, value] : { std::tuple{ "ulaw", 0x80, 0x00, 32124.0f / 32768.0f }, { "alaw", 0xaa, 0x2a, 32256.0f / 32768.0f } })
+    {
+        SCOPED_TRACE (type);
+        Bytes samples;
+
+        for (int i = 0; i < 1000; ++i)
+            samples.byte (i % 2 == 0 ? positive : negative);
+
+        const auto file = dir / "law.aifc";
+        ASSERT_TRUE (writeFile (file, makeAifc (type, 16, 1, 1000, samples.block())));
+        auto reader = openWithFactory (file);
+        ASSERT_NE (reader, nullptr);
+        ASSERT_EQ (reader->getLength(), 1000);
+        sndxfrm::Float2 frames[2];
+        reader->fileRead (500, frames, 2);
+        EXPECT_FLOAT_EQ (frames[0].left, value);
+        EXPECT_FLOAT_EQ (frames[1].right, -value);
     }
 }
 

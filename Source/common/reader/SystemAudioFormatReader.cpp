@@ -20,26 +20,29 @@ namespace
 
     constexpr int ioBufferSize = 65536;
     // No call may take longer; a local file is read much faster.
-    constexpr juce::uint32 callTimeLimitMs = 10000;
+    constexpr juce::uint32 callTimeLimitMs = 5000;
     // Decoding starts this far before a seek target, so that decoders with
     // memory (overlapping transforms, bit reservoirs, pre-skip) have settled.
     constexpr juce::int64 seekPreRollFrames = 8192;
     // Jumps forward by less than this are decoded through rather than sought.
     constexpr juce::int64 decodeThroughFrames = 48000;
     // A decoded frame larger than this is no frame of a real file.
-    constexpr int maxFrameSamples = 1 << 20;
+    constexpr int maxFrameSamples = 1 << 18;
     // The most sample frames a byte of compressed audio plausibly decodes to;
     // a claim beyond it is checked by counting the packets.
     constexpr juce::int64 maxFramesPerCompressedByte = 512;
     constexpr juce::int64 maxLength = std::numeric_limits<int>::max();
 
-    void quietLibraries()
+    void setUpLibraries()
     {
         // Damaged packets become silence and are reported by the callers;
         // the libraries' own complaints on standard error would only repeat that.
         static const bool done = []
         {
             av_log_set_level (AV_LOG_QUIET);
+            // No single allocation of the libraries may exceed this, whatever
+            // a hostile header asks for; real files need a fraction of it.
+            av_max_alloc (64u << 20);
             return true;
         }();
         juce::ignoreUnused (done);
@@ -127,7 +130,7 @@ struct SystemAudioFormatReader::Impl
     //==============================================================================
     bool open()
     {
-        quietLibraries();
+        setUpLibraries();
         startCall();
 
         if (! openContexts())
