@@ -36,14 +36,19 @@ struct SoxrResamplingAudioSource::Resampler
 SoxrResamplingAudioSource::SoxrResamplingAudioSource (juce::AudioSource* in, bool deleteInputWhenDeleted, int channels)
     : input (in, deleteInputWhenDeleted)
     , numChannels (juce::jmax (1, channels))
+    , inputPointers ((size_t) numChannels)
+    , outputPointers ((size_t) numChannels)
 {
     jassert (input != nullptr);
 }
 
 SoxrResamplingAudioSource::~SoxrResamplingAudioSource() = default;
 
-void SoxrResamplingAudioSource::prepareToPlay (int, double newOutputRate)
+void SoxrResamplingAudioSource::prepareToPlay (int samplesPerBlockExpected, double newOutputRate)
 {
+    // Room for channels a caller's buffer lacks, so the audio thread need not allocate.
+    scratch.setSize (numChannels, juce::jmax (1, samplesPerBlockExpected));
+
     outputRate = newOutputRate;
     resampler.reset();
 
@@ -60,6 +65,7 @@ void SoxrResamplingAudioSource::releaseResources()
     input->releaseResources();
     resampler.reset();
     inputBuffer.setSize (numChannels, 0);
+    scratch.setSize (numChannels, 0);
     inputOffset = inputAvailable = 0;
 }
 
@@ -84,14 +90,13 @@ void SoxrResamplingAudioSource::getNextAudioBlock (const juce::AudioSourceChanne
         return;
     }
 
-    std::vector<const float*> in ((size_t) numChannels);
-    std::vector<float*> out ((size_t) numChannels);
+    auto& in = inputPointers;
+    auto& out = outputPointers;
+
     // Channels the caller has no room for are resampled into scratch space
     // so that every channel of the stream stays in step.
-    juce::AudioBuffer<float> scratch;
-
-    if (outChannels < numChannels)
-        scratch.setSize (numChannels - outChannels, info.numSamples);
+    if (outChannels < numChannels && scratch.getNumSamples() < info.numSamples)
+        scratch.setSize (numChannels, info.numSamples);
 
     int done = 0, idleRounds = 0;
 

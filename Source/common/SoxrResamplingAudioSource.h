@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace common
 {
@@ -50,7 +51,9 @@ private:
     const int numChannels;
     double sourceRate = 44100.0, outputRate = 0.0;
     std::unique_ptr<Resampler> resampler;
-    juce::AudioBuffer<float> inputBuffer;
+    juce::AudioBuffer<float> inputBuffer, scratch;
+    std::vector<const float*> inputPointers;
+    std::vector<float*> outputPointers;
     int inputOffset = 0, inputAvailable = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SoxrResamplingAudioSource)
