@@ -1,5 +1,7 @@
 pkg_check_modules(ZENTO_FLAC REQUIRED IMPORTED_TARGET flac)
 pkg_check_modules(ZENTO_AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
+pkg_check_modules(ZENTO_AVFORMAT REQUIRED IMPORTED_TARGET libavformat)
+pkg_check_modules(ZENTO_SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(ZENTO_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 
 # Only the header of libmpg123 is used at build time; the library is loaded at run time.

@@ -21,12 +21,13 @@ CommandRegistrar::CommandRegistrar (const juce::String& name, const juce::String
 
 void CommandLineTool::printHelp()
 {
-    std::cout << "Usage: zento8 [--data-dir DIR] COMMAND [ARGS...]\n\n"
+    std::cout << "Usage: zento8 [--data-dir DIR] [--verbose] COMMAND [ARGS...]\n\n"
               << "Commands:\n";
 
     for (const auto& [name, command] : registry())
         std::cout << "  " << command.usage.paddedRight (' ', 34) << "  " << command.description << "\n";
 
+    std::cout << "  " << juce::String ("--verbose").paddedRight (' ', 34) << "  also show the readers' diagnostic lines\n";
     std::cout << "  " << juce::String ("--help").paddedRight (' ', 34) << "  show this help\n";
 }
 
@@ -38,10 +39,22 @@ int CommandLineTool::run (int argc, char* argv[]) const
     for (int i = 1; i < argc; ++i)
         args.add (names.convert (argv[i]));
 
-    if (args.size() >= 2 && args[0] == "--data-dir")
+    for (;;)
     {
-        common::AppConstants::overrideProjectDir (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
-        args.removeRange (0, 2);
+        if (args.size() >= 2 && args[0] == "--data-dir")
+        {
+            common::AppConstants::overrideProjectDir (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
+            args.removeRange (0, 2);
+        }
+        else if (! args.isEmpty() && (args[0] == "--verbose" || args[0] == "-v"))
+        {
+            verbose = true;
+            args.remove (0);
+        }
+        else
+        {
+            break;
+        }
     }
 
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")

@@ -26,8 +26,14 @@ public:
 
     static std::map<juce::String, Command>& registry();
 
+    /** True when the tool was started with --verbose: the readers' own
+        diagnostic lines are then shown on standard error. */
+    static bool isVerbose() noexcept { return verbose; }
+
 private:
     static void printHelp();
+
+    static inline bool verbose = false;
 };
 
 /** Adds a command to the tool when its file's static objects are constructed. */

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -12,22 +13,27 @@ namespace cli
 {
 namespace
 {
-    /** The readers report rejected candidates on standard output; in this tool
-        standard output carries results only, so those lines go to standard
-        error while a file is being opened. */
-    class ScopedStdoutToStderr
+    /** The readers report rejected candidates and decoder trouble on standard
+        output. In this tool standard output carries results only: those lines
+        go to standard error with --verbose and nowhere otherwise, since each
+        failure gets one sentence of its own. */
+    class ScopedReaderDiagnostics
     {
     public:
-        ScopedStdoutToStderr()
+        ScopedReaderDiagnostics()
         {
             std::fflush (stdout);
             saved = ::dup (STDOUT_FILENO);
+            const auto target = CommandLineTool::isVerbose() ? ::dup (STDERR_FILENO) : ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
 
-            if (saved >= 0)
-                ::dup2 (STDERR_FILENO, STDOUT_FILENO);
+            if (saved >= 0 && target >= 0)
+                ::dup2 (target, STDOUT_FILENO);
+
+            if (target >= 0)
+                ::close (target);
         }
 
-        ~ScopedStdoutToStderr()
+        ~ScopedReaderDiagnostics()
         {
             std::fflush (stdout);
 
@@ -40,6 +46,8 @@ namespace
 
     private:
         int saved = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedReaderDiagnostics)
     };
 
     /** Frees the shared reader factory and format manager when a command ends. */
@@ -65,14 +73,37 @@ namespace
         std::unique_ptr<common::AudioFileTools::OpaqueReader> reader;
 
         {
-            const ScopedStdoutToStderr redirect;
+            const ScopedReaderDiagnostics diagnostics;
             reader = common::AudioFileTools::tryToOpenFile (file, &profile);
         }
 
         if (reader == nullptr)
-            std::cerr << "zento8: " << file.getFullPathName() << ": not a supported audio file (no reader accepts it)\n";
+        {
+            if (common::AudioFileTools::hasKnownAudioExtension (file))
+                std::cerr << "zento8: " << file.getFullPathName() << ": cannot be read: the file is damaged or holds an encoding no reader supports\n";
+            else
+                std::cerr << "zento8: " << file.getFullPathName() << ": not a supported audio file type\n";
+        }
 
         return reader;
+    }
+
+    /** One sentence for each of the conversion's short failure texts. */
+    juce::String describeConversionFailure (const juce::String& message, const juce::File& source)
+    {
+        if (message == "creating writer")
+            return "cannot create the output file (check the folder exists and is writable)";
+
+        if (message == "write error")
+            return "writing the output failed (disk full or not writable); no file was left";
+
+        if (message == "length is zero")
+            return "nothing converted: " + source.getFileName() + " holds no audio frames";
+
+        if (message == "invalid samplerate")
+            return "nothing converted: " + source.getFileName() + " has no valid sample rate";
+
+        return "conversion failed (" + message + ")";
     }
 
     juce::String formatSeconds (juce::int64 frames, double rate)
@@ -151,11 +182,16 @@ namespace
 
         const auto rate = targetRate > 0.0 ? targetRate : sourceProfile.sampleRate;
         common::AudioFileTools::OutputProfile outputProfile;
-        const auto result = common::AudioFileTools::convertTo2chWav (reader.get(), destination, rate, bits, &outputProfile);
+        auto result = juce::Result::ok();
+
+        {
+            const ScopedReaderDiagnostics diagnostics;
+            result = common::AudioFileTools::convertTo2chWav (reader.get(), destination, rate, bits, &outputProfile);
+        }
 
         if (result.failed())
         {
-            std::cerr << "zento8: " << destination.getFullPathName() << ": " << result.getErrorMessage() << "\n";
+            std::cerr << "zento8: " << destination.getFullPathName() << ": " << describeConversionFailure (result.getErrorMessage(), source) << "\n";
             return 1;
         }
 

@@ -82,6 +82,12 @@ AudioFileTools::OpaqueReader::OpaqueReader (std::unique_ptr<sndxfrm::AbstractRea
 AudioFileTools::OpaqueReader::~OpaqueReader() = default;
 
 //==============================================================================
+bool AudioFileTools::hasKnownAudioExtension (const juce::File& file)
+{
+    auto* factory = AudioFileToolsImpl::SndxAudioReaderFactorySingleton::getInstance();
+    return std::unique_ptr<sndxfrm::AbstractReader> (factory->createReaderFor (file.getFullPathName(), false)) != nullptr;
+}
+
 std::unique_ptr<AudioFileTools::OpaqueReader> AudioFileTools::tryToOpenFile (const juce::File& file, SourceProfile* profile)
 {
     // Only regular files: opening a FIFO would block for ever.
@@ -148,7 +154,7 @@ juce::Result AudioFileTools::convertTo2chWav (OpaqueReader* opaque, const juce::
 
     if (std::abs ((float) ratio - 1.0f) > std::numeric_limits<float>::epsilon())
     {
-        resampler = std::make_unique<AudioFileToolsImpl::ReadAheadResamplingAudioSource> (readerSource, 2, ratio, handOverFrames, queuedHandOvers);
+        resampler = std::make_unique<AudioFileToolsImpl::ReadAheadResamplingAudioSource> (readerSource, 2, (double) reader->getSampleRate(), handOverFrames, queuedHandOvers);
         source = resampler.get();
     }
 

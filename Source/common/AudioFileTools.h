@@ -57,6 +57,13 @@ public:
         juce::int64 length = 0; // sample frames
     };
 
+    /** The file names the program offers to read: file drops and the sample
+        browsers match them with a juce::WildcardFileFilter. */
+    static constexpr const char* audioFilePattern = "*.mp3;*.mp4;*.m4a;*.wav;*.aif;*.aiff;*.aifc;*.aac;*.flac;*.fla;*.ogg;*.oga;*.opus";
+
+    /** True when some reader would try the file by its name's extension. */
+    static bool hasKnownAudioExtension (const juce::File& file);
+
     /** Opens the file with the first reader that accepts it and, when asked,
         describes it. Empty when no reader accepts the file. */
     static std::unique_ptr<OpaqueReader> tryToOpenFile (const juce::File& file, SourceProfile* profile);

@@ -2,10 +2,10 @@
 
 namespace common::AudioFileToolsImpl
 {
-ReadAheadResamplingAudioSource::ReadAheadResamplingAudioSource (juce::AudioSource& in, int channels, double samplesInPerOutputSample, int framesReadAhead, int blocksReadAhead)
+ReadAheadResamplingAudioSource::ReadAheadResamplingAudioSource (juce::AudioSource& in, int channels, double sourceSampleRate, int framesReadAhead, int blocksReadAhead)
     : input (in)
     , numChannels (channels)
-    , ratio (samplesInPerOutputSample)
+    , sourceRate (sourceSampleRate)
     , queue (channels, framesReadAhead, blocksReadAhead)
     , queuedInput (queue)
     , readAhead (in, { &queue })
@@ -24,11 +24,11 @@ void ReadAheadResamplingAudioSource::prepareToPlay (int samplesPerBlockExpected,
 
     // Without its reading thread the resampler still gets the audio, only
     // decoded on this thread.
-    const auto readingAhead = readAhead.start (sampleRate * ratio);
-    resampler = std::make_unique<juce::ResamplingAudioSource> (readingAhead ? static_cast<juce::AudioSource*> (&queuedInput) : &input,
-                                                               false,
-                                                               numChannels);
-    resampler->setResamplingRatio (ratio);
+    const auto readingAhead = readAhead.start (sourceRate);
+    resampler = std::make_unique<SoxrResamplingAudioSource> (readingAhead ? static_cast<juce::AudioSource*> (&queuedInput) : &input,
+                                                             false,
+                                                             numChannels);
+    resampler->setSourceSampleRate (sourceRate);
     resampler->prepareToPlay (pieceSize, sampleRate);
     prepared = true;
 }

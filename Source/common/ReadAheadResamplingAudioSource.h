@@ -3,6 +3,7 @@
 #include "common/AudioBlockQueue.h"
 #include "common/AudioReadAheadThread.h"
 #include "common/QueuedAudioSource.h"
+#include "common/SoxrResamplingAudioSource.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -10,7 +11,7 @@
 
 namespace common::AudioFileToolsImpl
 {
-/** A juce::ResamplingAudioSource whose input is read ahead on a thread of its
+/** A SoxrResamplingAudioSource whose input is read ahead on a thread of its
     own, so that decoding and resampling overlap. The resampler sees exactly
     the input's sequence of frames, so its output is that of a resampler
     reading the input directly. Should the reading thread not start, the
@@ -19,13 +20,15 @@ namespace common::AudioFileToolsImpl
 class ReadAheadResamplingAudioSource : public juce::AudioSource
 {
 public:
-    /** The input is not owned and must outlive this source. The input is read
-        in blocks of framesReadAhead frames, at most blocksReadAhead ahead. */
-    ReadAheadResamplingAudioSource (juce::AudioSource& input, int numChannels, double samplesInPerOutputSample, int framesReadAhead, int blocksReadAhead);
+    /** The input, at sourceSampleRate, is not owned and must outlive this
+        source. It is read in blocks of framesReadAhead frames, at most
+        blocksReadAhead ahead. */
+    ReadAheadResamplingAudioSource (juce::AudioSource& input, int numChannels, double sourceSampleRate, int framesReadAhead, int blocksReadAhead);
     ~ReadAheadResamplingAudioSource() override;
 
-    /** Prepares the resampler and starts reading the input. Only once: the
-        input has by then been read beyond what was delivered. */
+    /** Prepares the resampler for the output rate and starts reading the
+        input. Only once: the input has by then been read beyond what was
+        delivered. */
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
 
     /** Stops reading and releases the resampler and the input. */
@@ -37,11 +40,11 @@ public:
 private:
     juce::AudioSource& input;
     const int numChannels;
-    const double ratio;
+    const double sourceRate;
     AudioBlockQueue queue;
     QueuedAudioSource queuedInput;
     AudioReadAheadThread readAhead;
-    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    std::unique_ptr<SoxrResamplingAudioSource> resampler;
     int pieceSize = 0;
     bool prepared = false;
 

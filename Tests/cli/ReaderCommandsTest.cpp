@@ -77,3 +77,35 @@ TEST (ReaderCommands, ConvertWritesTheSlotWavAndDecodeTheReadersFrames)
     EXPECT_EQ (source.getSize(), (juce::int64) makeAiff ({ false, "NONE", 1, 44100, 16, 44100 }).getSize());
     EXPECT_NE (runTool (dir, { "decode", source.getFullPathName() }).status, 0);
 }
+
+TEST (ReaderCommands, ReaderDiagnosticsOnlyWithVerbose)
+{
+    test::ScopedTempDir dir;
+    const auto broken = dir / "broken.wav";
+    ASSERT_TRUE (broken.replaceWithText ("RIFF but nothing else"));
+    ASSERT_TRUE ((dir / "notes.txt").replaceWithText ("hello"));
+
+    // One sentence per failure, naming the file and the reason.
+    const auto quiet = runTool (dir, { "info", broken.getFullPathName() });
+    EXPECT_EQ (quiet.status, 1);
+    EXPECT_EQ (quiet.out, "");
+    EXPECT_FALSE (quiet.err.contains ("ERROR : file"));
+    juce::StringArray lines;
+
+    for (const auto& line : juce::StringArray::fromLines (quiet.err.trim()))
+        if (! line.startsWith ("JUCE v")) // the framework's debug-build banner
+            lines.add (line);
+
+    EXPECT_EQ (lines.size(), 1) << quiet.err;
+    EXPECT_TRUE (quiet.err.contains (broken.getFullPathName()) && quiet.err.contains ("damaged")) << quiet.err;
+
+    const auto unknown = runTool (dir, { "convert", (dir / "notes.txt").getFullPathName(), (dir / "out.wav").getFullPathName() });
+    EXPECT_EQ (unknown.status, 1);
+    EXPECT_TRUE (unknown.err.contains ("not a supported audio file type")) << unknown.err;
+
+    const auto verbose = runTool (dir, { "--verbose", "info", broken.getFullPathName() });
+    EXPECT_EQ (verbose.status, 1);
+    EXPECT_EQ (verbose.out, "");
+    EXPECT_TRUE (verbose.err.contains ("ERROR : file analyze")) << verbose.err;
+    EXPECT_TRUE (verbose.err.contains ("damaged"));
+}

@@ -2,6 +2,7 @@
 
 #include "common/AudioFileTools.h"
 #include "common/SndxReaderAudioSource.h"
+#include "common/SoxrResamplingAudioSource.h"
 #include "common/reader/AbstractReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -108,13 +109,13 @@ juce::MemoryBlock convertPlainly (sndxfrm::AbstractReader& reader, double target
 
     common::AudioFileToolsImpl::SndxReaderAudioSource readerSource (&reader);
     const auto ratio = (double) reader.getSampleRate() / targetRate;
-    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    std::unique_ptr<common::SoxrResamplingAudioSource> resampler;
     juce::AudioSource* source = &readerSource;
 
     if (std::abs ((float) ratio - 1.0f) > std::numeric_limits<float>::epsilon())
     {
-        resampler = std::make_unique<juce::ResamplingAudioSource> (&readerSource, false, 2);
-        resampler->setResamplingRatio (ratio);
+        resampler = std::make_unique<common::SoxrResamplingAudioSource> (&readerSource, false, 2);
+        resampler->setSourceSampleRate (reader.getSampleRate());
         source = resampler.get();
     }
 

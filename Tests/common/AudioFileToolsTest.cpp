@@ -374,3 +374,20 @@ TEST (AudioFileTools, PositionableSourceReadsInBlockSizedPieces)
     EXPECT_EQ (fromFile->getTotalLength(), 1000);
     EXPECT_EQ (AudioFileTools::createPositionableAudioSource (dir / "missing.wav"), nullptr);
 }
+
+TEST (AudioFileTools, TheAudioFilePatternOffersWhatTheReadersOpen)
+{
+    const juce::WildcardFileFilter filter (AudioFileTools::audioFilePattern, "*", {});
+    const juce::StringArray patterns = juce::StringArray::fromTokens (AudioFileTools::audioFilePattern, ";", {});
+
+    for (const auto* name : { "a.mp3", "a.MP4", "a.m4a", "a.wav", "a.aif", "a.aiff", "a.aifc", "a.aac", "a.flac", "a.fla", "a.ogg", "a.oga", "a.opus" })
+        EXPECT_TRUE (filter.isFileSuitable (juce::File ("/tmp").getChildFile (name))) << name;
+
+    EXPECT_FALSE (filter.isFileSuitable (juce::File ("/tmp/a.txt")));
+
+    // Every name the pattern offers has a reader that tries it.
+    for (const auto& pattern : patterns)
+        EXPECT_TRUE (AudioFileTools::hasKnownAudioExtension (juce::File ("/tmp").getChildFile ("x" + pattern.fromFirstOccurrenceOf ("*", false, false)))) << pattern;
+
+    EXPECT_FALSE (AudioFileTools::hasKnownAudioExtension (juce::File ("/tmp/x.txt")));
+}

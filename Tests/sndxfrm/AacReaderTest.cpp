@@ -5,6 +5,7 @@
 #include "common/reader/FileReader/FileReadAlac.h"
 #include "common/reader/FileReader/FileReadMp3.h"
 #include "common/reader/FileReader/FileReadMp4.h"
+#include "common/reader/JuceAudioReaderWrapper.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -121,9 +122,10 @@ TEST (AacReader, FactoryPicksTheReaderByContent)
         { "alac_24_48k_mono.m4a", "d.MP4", &typeid (sndxfrm::FileReadAlac) },
         { "aac_lc_44k_stereo.aac", "e.AAC", &typeid (sndxfrm::FileReadAac) },
         { "mp3_vbr_44k_stereo.mp3", "f.Mp3", &typeid (sndxfrm::FileReadMp3) },
-        { "aac_lc_48k_5_1.m4a", "g.m4a", nullptr },    // more than two channels
-        { "alac_24_96k_mono.m4a", "h.m4a", nullptr },  // above 48 kHz
-        { "aac_lc_44k_stereo.aac", "i.m4a", nullptr }, // ADTS is no MP4 file
+        // What the own readers decline goes to the system reader behind the fallback.
+        { "aac_lc_48k_5_1.m4a", "g.m4a", &typeid (sndxfrm::JuceAudioReaderWrapper) },    // more than two channels
+        { "alac_24_96k_mono.m4a", "h.m4a", &typeid (sndxfrm::JuceAudioReaderWrapper) },  // above 48 kHz
+        { "aac_lc_44k_stereo.aac", "i.m4a", &typeid (sndxfrm::JuceAudioReaderWrapper) }, // ADTS is no MP4 file
     };
 
     for (auto& c : cases)

@@ -205,6 +205,28 @@ inline bool writeWithFormat (juce::AudioFormat& format, const juce::File& file, 
     return writer->writeFromAudioSampleBuffer (buffer, 0, frames);
 }
 
+/** A 16-bit WAVE_FORMAT_EXTENSIBLE file whose every channel holds its own constant. */
+inline juce::MemoryBlock makeExtensibleWav (int channels, juce::uint32 mask, const std::vector<int>& values, int frames)
+{
+    Bytes body;
+    body.tag ("WAVE");
+    const int blockAlign = channels * 2;
+    body.tag ("fmt ").u32 (40).u16 (0xfffe).u16 (channels).u32 (48000).u32 (48000u * (juce::uint32) blockAlign).u16 (blockAlign).u16 (16);
+    body.u16 (22).u16 (16).u32 (mask);
+    // KSDATAFORMAT_SUBTYPE_PCM
+    const juce::uint8 guid[] = { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+    body.raw (guid, sizeof (guid));
+    body.tag ("data").u32 ((juce::uint32) (frames * blockAlign));
+
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            body.u16 (values[(size_t) c]);
+
+    Bytes file;
+    const auto b = body.block();
+    file.tag ("RIFF").u32 ((juce::uint32) b.getSize()).raw (b.getData(), b.getSize());
+    return file.block();
+}
 inline bool writeFile (const juce::File& file, const juce::MemoryBlock& data)
 {
     return file.replaceWithData (data.getData(), data.getSize());

@@ -37,6 +37,54 @@ juce::MemoryBlock patched (juce::MemoryBlock data, size_t offset, juce::uint32 v
     return data;
 }
 
+juce::MemoryBlock patched16 (juce::MemoryBlock data, size_t offset, int value)
+{
+    data[offset] = (char) ((value >> 8) & 0xff);
+    data[offset + 1] = (char) (value & 0xff);
+    return data;
+}
+
+juce::MemoryBlock fixtureBytes (const char* folder, const char* name)
+{
+    juce::MemoryBlock data;
+    juce::File (ZENTO_TEST_FIXTURES_DIR).getChildFile (folder).getChildFile (name).loadFileAsData (data);
+    return data;
+}
+
+/** Sets the 32-bit duration of every "mvhd", "tkhd" and "mdhd" box (version 0). */
+juce::MemoryBlock withMp4Durations (juce::MemoryBlock data, juce::uint32 duration)
+{
+    const auto* bytes = static_cast<const char*> (data.getData());
+
+    for (size_t i = 0; i + 32 < data.getSize(); ++i)
+    {
+        if (std::memcmp (bytes + i, "mvhd", 4) == 0 || std::memcmp (bytes + i, "mdhd", 4) == 0)
+            data = patched (data, i + 20, duration, true);
+        else if (std::memcmp (bytes + i, "tkhd", 4) == 0)
+            data = patched (data, i + 24, duration, true);
+
+        bytes = static_cast<const char*> (data.getData());
+    }
+
+    return data;
+}
+
+/** A FLAC stream header (STREAMINFO only) claiming the given frames. */
+juce::MemoryBlock flacHeaderOnly (juce::uint64 totalFrames)
+{
+    Bytes b;
+    b.tag ("fLaC").byte (0x80).byte (0).byte (0).byte (34);
+    b.u16be (4096).u16be (4096).byte (0).byte (0).byte (0).byte (0).byte (0).byte (0);
+    // 20 bits rate (44100), 3 bits channels-1 (1), 5 bits bits-1 (15), 36 bits total frames.
+    const juce::uint64 packed = ((juce::uint64) 44100 << 44) | ((juce::uint64) 1 << 41) | ((juce::uint64) 15 << 36) | (totalFrames & 0xfffffffffull);
+
+    for (int i = 7; i >= 0; --i)
+        b.byte ((int) ((packed >> (8 * i)) & 0xff));
+
+    b.zeros (16); // MD5
+    return b.block();
+}
+
 juce::MemoryBlock flacBytes()
 {
     test::ScopedTempDir dir;
@@ -88,6 +136,34 @@ TEST (HostileFiles, FailCleanly)
         { "random aiff", ".aif", randomBytes (4096, 3, std::string ("FORM\0\0\x10\0AIFFCOMM", 16)) },
         { "infinite rate", ".aif", [&]
           { auto d = aiff; d[28] = (char) 0x7f; d[29] = (char) 0xff; return d; }() },
+        { "aiff sample size 0", ".aif", patched16 (aiff, 26, 0) },
+        { "aiff 32767 channels of 24 bits", ".aiff", patched16 (patched16 (aiff, 20, 32767), 26, 24) },
+        { "aifc float sample size 0", ".aif", patched16 (makeAiff ({ true, "fl32", 2, 44100, 16, 256 }), 26, 0) },
+        { "wav channel mask 0x80000000", ".wav", makeExtensibleWav (2, 0x80000000u, { 1000, -1000 }, 256) },
+        { "wav mask with more bits than channels", ".wav", makeExtensibleWav (1, 0x3u, { 1000 }, 256) },
+        { "44-byte wav claims 4 GB", ".wav", patched (makeWav ({ 1, 2, 44100, 16, 0 }), 40, 0xfffffff0u) },
+        { "44-byte 96 kHz wav claims 4 GB", ".wav", patched (makeWav ({ 1, 2, 96000, 16, 0 }), 40, 0xfffffff0u) },
+        { "96 kHz wav claims 4 GB", ".wav", patched (makeWav ({ 1, 2, 96000, 24, 256 }), 40, 0xfffffff0u) },
+        { "255 channels", ".wav", makeWav ({ 1, 255, 44100, 16, 16 }) },
+        { "absurd rate, 3 channels", ".wav", makeWav ({ 1, 3, 0xffffffffu, 16, 256 }) },
+        { "zero rate, 6 channels", ".wav", makeWav ({ 1, 6, 0, 16, 256 }) },
+        { "zero channels, extensible", ".wav", makeExtensibleWav (0, 0, {}, 0) },
+        { "42-byte flac claims 2^36 frames", ".flac", flacHeaderOnly (0xfffffffffull) },
+        { "42-byte flac claims 2^31 frames", ".flac", flacHeaderOnly (0x80000000ull) },
+        { "alac 96 kHz claims 2^32 ticks", ".m4a", withMp4Durations (fixtureBytes ("compressed", "alac_24_96k_mono.m4a"), 0xffffffffu) },
+        { "aac 5.1 claims 2^32 ticks", ".m4a", withMp4Durations (fixtureBytes ("compressed", "aac_lc_48k_5_1.m4a"), 0xffffffffu) },
+        { "fragmented m4a cut", ".m4a", truncated (fixtureBytes ("compressed", "aac_lc_44k_stereo_fragmented.m4a"), 5000) },
+        { "alac 96 kHz cut", ".m4a", truncated (fixtureBytes ("compressed", "alac_24_96k_mono.m4a"), 9000) },
+        { "opus cut", ".opus", truncated (fixtureBytes ("system", "opus_48k_stereo.opus"), 5000) },
+        { "vorbis cut", ".oga", truncated (fixtureBytes ("system", "vorbis_44k_stereo.oga"), 3000) },
+        { "vorbis headers only", ".ogg", truncated (fixtureBytes ("system", "vorbis_44k_stereo.oga"), 400) },
+        { "random ogg", ".ogg", randomBytes (8192, 6, "OggS") },
+        { "random opus", ".opus", randomBytes (8192, 7, "OggS") },
+        { "random m4a", ".m4a", randomBytes (8192, 8, std::string ("\0\0\0\x18"
+                                                                   "ftypM4A ",
+                                                                   12)) },
+        { "random aifc", ".aifc", randomBytes (4096, 9, std::string ("FORM\0\0\x10\0AIFCCOMM", 16)) },
+        { "random mp3 to the system reader", ".mp2", randomBytes (8192, 10, "ID3") },
         { "empty flac", ".flac", {} },
         { "flac header only", ".flac", truncated (flac, 42) },
         { "flac cut", ".flac", truncated (flac, flac.getSize() / 2) },
@@ -111,11 +187,10 @@ TEST (HostileFiles, FailCleanly)
         if (reader == nullptr)
             continue;
 
-        // An uncompressed file cannot hold more audio than its bytes.
-        if (! juce::String (c.extension).endsWith ("flac"))
-        {
-            EXPECT_LE ((juce::int64) reader->getLength(), (juce::int64) c.data.getSize() * 8) << reader->getLength();
-        }
+        // An uncompressed file cannot hold more audio than its bytes, a
+        // compressed one not much more.
+        const auto compressed = juce::StringArray{ ".flac", ".m4a", ".ogg", ".oga", ".opus", ".mp2" }.contains (c.extension);
+        EXPECT_LE ((juce::int64) reader->getLength(), (juce::int64) c.data.getSize() * (compressed ? 8192 : 8)) << reader->getLength();
 
         std::vector<sndxfrm::Float2> out (4096);
 

@@ -1,5 +1,9 @@
 #include "common/reader/JuceAudioReaderWrapper.h"
 
+#include "common/reader/FrameworkReaderGuard.h"
+#include "common/reader/SystemAudioFormat.h"
+#include "common/reader/SystemAudioFormatReader.h"
+
 #include <juce_events/juce_events.h>
 
 namespace sndxfrm
@@ -29,7 +33,12 @@ JuceAudioReaderWrapper::JuceAudioReaderWrapper (const juce::AudioFormatManager* 
         auto* shared = DefaultFormatManager::getInstance();
 
         if (shared->getNumKnownFormats() == 0)
+        {
             shared->registerBasicFormats();
+            // This platform's stand-in for the operating system's reader: last,
+            // so that the framework's formats keep the files they know.
+            shared->registerFormat (new SystemAudioFormat(), false);
+        }
 
         manager = shared;
     }
@@ -37,48 +46,81 @@ JuceAudioReaderWrapper::JuceAudioReaderWrapper (const juce::AudioFormatManager* 
 
 JuceAudioReaderWrapper::~JuceAudioReaderWrapper() = default;
 
-juce::AudioFormat* JuceAudioReaderWrapper::findFormatFor (const juce::String& path) const
+juce::Array<juce::AudioFormat*> JuceAudioReaderWrapper::findFormatsFor (const juce::String& path) const
 {
+    juce::Array<juce::AudioFormat*> found;
+
     if (manager == nullptr || ! path.containsChar ('.'))
-        return nullptr;
+        return found;
 
     const auto extension = path.fromLastOccurrenceOf (".", false, false);
 
     if (extension.isEmpty() || extension.containsChar ('/'))
-        return nullptr;
+        return found;
 
-    return manager->findFormatForFileExtension (extension);
+    for (auto* format : *manager)
+        if (format->getFileExtensions().contains ("." + extension, true))
+            found.add (format);
+
+    return found;
 }
 
 bool JuceAudioReaderWrapper::supports (const juce::String& path) const
 {
-    return findFormatFor (path) != nullptr;
+    return ! findFormatsFor (path).isEmpty();
 }
 
 bool JuceAudioReaderWrapper::fileOpen (const juce::String& path)
 {
-    auto* format = findFormatFor (path);
+    reader.reset();
+    downmix = {};
+    const juce::File file (path);
 
-    if (format == nullptr)
-        return false;
+    // Every format that claims the extension, in the manager's order: the
+    // system reader takes what the framework's readers refuse or must not see.
+    for (auto* format : findFormatsFor (path))
+    {
+        auto stream = std::make_unique<juce::FileInputStream> (file);
 
-    auto stream = std::make_unique<juce::FileInputStream> (juce::File (path));
+        if (! stream->openedOk())
+            return false;
 
-    if (! stream->openedOk())
-        return false;
+        const bool isSystem = dynamic_cast<SystemAudioFormat*> (format) != nullptr;
 
-    reader.reset (format->createReaderFor (stream.release(), true));
+        if (! isSystem && ! FrameworkReaderGuard::mayOpen (*format, *stream))
+            continue;
 
-    // A header without channels or rate describes no audio we could deliver.
-    if (reader != nullptr && (reader->numChannels == 0 || reader->sampleRate <= 0.0))
-        reader.reset();
+        std::unique_ptr<juce::AudioFormatReader> candidate (format->createReaderFor (stream.release(), true));
 
-    return reader != nullptr;
+        // A header without channels or rate describes no audio we could deliver.
+        if (candidate == nullptr || candidate->numChannels == 0 || candidate->sampleRate <= 0.0)
+            continue;
+
+        if (isSystem)
+        {
+            downmix = static_cast<SystemAudioFormatReader&> (*candidate).getDownmix();
+        }
+        else
+        {
+            // More channels than stereo need their declared layout, which the
+            // system reader knows; and no length beyond what the file holds.
+            if (candidate->numChannels > 2)
+                continue;
+
+            candidate->lengthInSamples = juce::jmin (candidate->lengthInSamples, FrameworkReaderGuard::maxPlausibleLength (*format, *candidate, file.getSize()));
+        }
+
+        reader = std::move (candidate);
+        return true;
+    }
+
+    return false;
 }
 
 void JuceAudioReaderWrapper::fileClose()
 {
     reader.reset();
+    downmix = {};
 }
 
 void JuceAudioReaderWrapper::fileRead (int position, Float2* out, int count)
@@ -93,12 +135,34 @@ void JuceAudioReaderWrapper::fileRead (int position, Float2* out, int count)
     }
 
     // Bounded passes keep the scratch buffer small for any request size.
+    // Beyond stereo every channel is read: a declared layout is folded, any
+    // other source gives its first and last channel.
+    const auto numChannels = (int) reader->numChannels;
+    const auto mixing = downmix.isActive() && downmix.getNumInputChannels() == numChannels;
+    const auto channelsRead = juce::jmax (2, numChannels);
+
     while (count > 0)
     {
         const auto n = juce::jmin (count, maxFramesPerPass);
-        readBuffer.setSize (2, n, false, false, true);
-        if (! reader->read (&readBuffer, 0, n, position, true, true))
+        readBuffer.setSize (channelsRead, n, false, false, true);
+
+        if (numChannels <= 2)
+        {
+            if (! reader->read (&readBuffer, 0, n, position, true, true))
+                readBuffer.clear();
+        }
+        else if (! reader->read (readBuffer.getArrayOfWritePointers(), channelsRead, position, n))
+        {
             readBuffer.clear();
+        }
+        else if (mixing)
+        {
+            downmix.process (readBuffer.getArrayOfReadPointers(), readBuffer.getWritePointer (0), readBuffer.getWritePointer (1), n);
+        }
+        else
+        {
+            readBuffer.copyFrom (1, 0, readBuffer, numChannels - 1, 0, n);
+        }
 
         const auto* left = readBuffer.getReadPointer (0);
         const auto* right = readBuffer.getReadPointer (1);

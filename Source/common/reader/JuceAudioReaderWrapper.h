@@ -1,12 +1,15 @@
 #pragma once
 
 #include "common/reader/AbstractReader.h"
+#include "common/reader/StereoDownmix.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace sndxfrm
 {
-/** The fallback reader: any format the framework's format manager knows. */
+/** The fallback reader: any format the framework's format manager knows,
+    the system reader last among them. A source with a declared surround
+    layout is folded to stereo; any other gives its first and last channel. */
 class JuceAudioReaderWrapper : public AbstractReader
 {
 public:
@@ -31,12 +34,13 @@ public:
     bool supports (const juce::String& path) const;
 
 private:
-    juce::AudioFormat* findFormatFor (const juce::String& path) const;
+    juce::Array<juce::AudioFormat*> findFormatsFor (const juce::String& path) const;
 
     std::unique_ptr<juce::AudioFormatReader> reader;
     const juce::AudioFormatManager* manager = nullptr;
     juce::SpinLock lock;
     juce::AudioBuffer<float> readBuffer;
+    StereoDownmix downmix;
 
     JUCE_DECLARE_NON_COPYABLE (JuceAudioReaderWrapper)
 };

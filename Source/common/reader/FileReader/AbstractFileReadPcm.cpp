@@ -56,6 +56,12 @@ void AbstractFileReadPcm::setSampleData (juce::int64 dataStart, juce::int64 data
 {
     const auto frameBytes = (juce::int64) channelNum * bytesPerSample;
 
+    // A chunk size is a claim: no more frames than the bytes the file holds.
+    const auto total = inputStream != nullptr ? inputStream->getTotalLength() : -1;
+
+    if (total >= 0)
+        dataBytes = juce::jmin (dataBytes, juce::jmax ((juce::int64) 0, total - dataStart));
+
     length = (int32_t) juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<int32_t>::max(), dataBytes / frameBytes);
     bytePosition = dataStart;
     blockBuffer.malloc ((size_t) (framesPerBlock * frameBytes));

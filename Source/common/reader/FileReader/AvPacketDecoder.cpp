@@ -1,5 +1,7 @@
 #include "common/reader/FileReader/AvPacketDecoder.h"
 
+#include "common/reader/StereoDownmix.h"
+
 extern "C"
 {
 #include <libavcodec/avcodec.h>
@@ -33,6 +35,40 @@ namespace
         constexpr float top = std::is_same_v<Sample, int16_t> ? 32767.0f : 2147483520.0f; // largest float below 2^31
         const auto scaled = juce::jlimit (-full, top, v * full);
         return (Sample) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+    }
+
+    /** One sample of a decoded frame as a float, whatever the frame's format. */
+    float sampleAt (const AVFrame& frame, int channel, int index) noexcept
+    {
+        const auto format = (AVSampleFormat) frame.format;
+        const bool planar = av_sample_fmt_is_planar (format) != 0;
+        const void* plane = frame.extended_data[planar ? channel : 0];
+        const auto i = planar ? index : index * frame.ch_layout.nb_channels + channel;
+
+        switch (av_get_packed_sample_fmt (format))
+        {
+            case AV_SAMPLE_FMT_FLT:
+                return ((const float*) plane)[i];
+            case AV_SAMPLE_FMT_DBL:
+                return (float) ((const double*) plane)[i];
+            case AV_SAMPLE_FMT_S16:
+                return (float) ((const int16_t*) plane)[i] * (1.0f / 32768.0f);
+            case AV_SAMPLE_FMT_S32:
+                return (float) ((double) ((const int32_t*) plane)[i] * (1.0 / 2147483648.0));
+            case AV_SAMPLE_FMT_U8:
+                return (float) (((const uint8_t*) plane)[i] - 128) * (1.0f / 128.0f);
+            case AV_SAMPLE_FMT_NONE:
+            case AV_SAMPLE_FMT_U8P:
+            case AV_SAMPLE_FMT_S16P:
+            case AV_SAMPLE_FMT_S32P:
+            case AV_SAMPLE_FMT_FLTP:
+            case AV_SAMPLE_FMT_DBLP:
+            case AV_SAMPLE_FMT_S64:
+            case AV_SAMPLE_FMT_S64P:
+            case AV_SAMPLE_FMT_NB:
+            default:
+                return 0.0f;
+        }
     }
 
     template <typename Sample, typename Source, typename Convert>
@@ -209,6 +245,35 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
 
     const auto format = (AVSampleFormat) frame->format;
     const bool planar = av_sample_fmt_is_planar (format) != 0;
+
+    // A declared surround layout is folded into the first and last
+    // destination channels, which are the ones the readers deliver.
+    const auto downmix = sourceChannels > 2 && destChannels >= 2 ? StereoDownmix::fromAvLayout (frame->ch_layout) : StereoDownmix();
+
+    if (downmix.isActive() && downmix.getNumInputChannels() == sourceChannels)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            float l = 0.0f, r = 0.0f;
+
+            for (int ch = 0; ch < sourceChannels; ++ch)
+            {
+                const auto v = sampleAt (*frame, ch, i);
+                l += downmix.getLeftGain (ch) * v;
+                r += downmix.getRightGain (ch) * v;
+            }
+
+            auto* out = dest + i * destChannels;
+
+            for (int c = 1; c < destChannels - 1; ++c)
+                out[c] = 0;
+
+            out[0] = fromFloat<Sample> (l);
+            out[destChannels - 1] = fromFloat<Sample> (r);
+        }
+
+        return frames;
+    }
 
     for (int c = 0; c < destChannels; ++c)
     {

@@ -44,7 +44,19 @@ bool FileReadFlac::analyze()
     FLAC__stream_decoder_set_md5_checking (dec, true);
     const auto metadataOk = FLAC__stream_decoder_process_until_end_of_metadata (dec) != 0;
 
-    if (metadataOk && FLAC__stream_decoder_get_total_samples (dec) != 0 && sampleRate <= 48000 && sampleRate > 0
+    // The header's frame count is a claim: the frames after the metadata
+    // cannot hold more than a few thousand samples a byte (a constant
+    // subframe of a 65535-sample block still takes over ten bytes).
+    FLAC__uint64 audioStart = 0;
+
+    if (metadataOk && FLAC__stream_decoder_get_decode_position (dec, &audioStart))
+    {
+        constexpr juce::int64 maxFramesPerByte = 8192;
+        const auto audioBytes = juce::jmax ((juce::int64) 0, inputStream->getTotalLength() - (juce::int64) audioStart);
+        length = (int32_t) juce::jmin ((juce::int64) length, audioBytes * maxFramesPerByte);
+    }
+
+    if (metadataOk && FLAC__stream_decoder_get_total_samples (dec) != 0 && length > 0 && sampleRate <= 48000 && sampleRate > 0
         && (channelNum == 1 || channelNum == 2) && block != nullptr)
     {
         decoder = dec;

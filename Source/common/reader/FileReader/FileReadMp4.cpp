@@ -232,8 +232,47 @@ bool FileReadMp4::getFrameMap()
         }
     }
 
+    total = juce::jmin (total, limitFrameMapToFile());
     length = (int) juce::jmin (total, (juce::int64) std::numeric_limits<int>::max());
     return ! frameMap.empty() && length > 0;
+}
+
+juce::int64 FileReadMp4::limitFrameMapToFile()
+{
+    // Sample tables and fragment runs are claims: only packets that lie
+    // inside the file count, and no AAC packet decodes to more than 2048
+    // frames (4096 with the doubled rate), whatever duration it is given.
+    constexpr int32_t maxPacketFrames = 4096;
+    const auto fileSize = inputStream->getTotalLength();
+    juce::int64 position = 0;
+    bool changed = false;
+    std::vector<FrameInfo> kept;
+    kept.reserve (frameMap.size());
+
+    for (auto frame : frameMap)
+    {
+        if (frame.offset < 0 || (juce::int64) frame.offset + frame.getByteSize() > fileSize)
+        {
+            changed = true;
+            continue;
+        }
+
+        if (frame.sampleCount > maxPacketFrames || frame.sampleCount < 0)
+            changed = true;
+
+        frame.sampleCount = juce::jlimit (0, maxPacketFrames, frame.sampleCount);
+        frame.firstSample = (int32_t) position;
+        position += frame.sampleCount;
+        kept.push_back (frame);
+
+        if (position > std::numeric_limits<int32_t>::max() - maxPacketFrames)
+            break;
+    }
+
+    if (changed)
+        frameMap = std::move (kept);
+
+    return changed ? position : std::numeric_limits<juce::int64>::max();
 }
 
 void FileReadMp4::rescaleFrameMap (int factor)

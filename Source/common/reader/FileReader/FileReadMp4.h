@@ -49,6 +49,9 @@ private:
     bool readAudioSpecificConfig();
 
     /** Scales every position of the map by 2 (factor 1) or 1/2 (factor -1). */
+    /** Drops packets outside the file and limits their durations; returns
+        the frames left, or the largest value when nothing had to change. */
+    juce::int64 limitFrameMapToFile();
     void rescaleFrameMap (int factor);
 
     juce::CriticalSection streamLock;
