@@ -182,11 +182,11 @@ bank = {
     "favorite": svg(16, 15, ['<path fill="none" stroke="#555555" stroke-width="1.2" stroke-linejoin="round" d="%s"/>' % star(8, 8.1, 7.2, 2.9)]),
     "favoriteOn": svg(16, 15, ['<path fill="white" stroke="white" stroke-width="1.2" stroke-linejoin="round" d="%s"/>' % star(8, 8.1, 7.2, 2.9)]),
     "exportButton": lambda: svg(97, 24, [
-        # USB stick: body, plug and its two contacts.
-        '<rect x="9" y="8" width="13" height="8" rx="1.5" fill="white"/>',
-        '<path fill="none" stroke="white" stroke-width="1" d="M22 9.5 H27.5 V14.5 H22"/>',
-        '<rect x="24" y="11" width="1.5" height="1" fill="white"/><rect x="24" y="13" width="1.5" height="1" fill="white"/>',
-        '<path fill="white" d="%s"/>' % words("EXPORT", (33, 0, 56, 24), 10, tracking=0.8),
+        # USB stick: body, plug and its two contacts, then the word.
+        '<rect x="11" y="8" width="12" height="8" rx="1.5" fill="white"/>',
+        '<path fill="none" stroke="white" stroke-width="1" d="M23 9.5 H28.5 V14.5 H23"/>',
+        '<rect x="25" y="11" width="2" height="1" fill="white"/><rect x="25" y="13" width="2" height="1" fill="white"/>',
+        '<path fill="white" d="%s"/>' % words("EXPORT", (34, 0, 54, 24), 9, align="left", tracking=0.8),
     ]),
 }
 
@@ -197,15 +197,15 @@ def user_factory(user_selected):
     user_fill = "white"
     return lambda: svg(136, 24, [
         '<rect x="%d" y="4" width="62" height="16" rx="2" ry="2" fill="%s"/>' % (pill_x, ORANGE),
-        '<path fill="%s" d="%s"/>' % (user_fill, words("USER", (0, 4, 62, 16), 8, tracking=0.6)),
-        '<path fill="white" d="%s"/>' % words("FACTORY", (74, 4, 62, 16), 8, tracking=0.6),
+        '<path fill="%s" d="%s"/>' % (user_fill, words("USER", (0, 4, 62, 16), 8, font=CONDENSED, tracking=0.5)),
+        '<path fill="white" d="%s"/>' % words("FACTORY", (74, 4, 62, 16), 8, font=CONDENSED, tracking=0.5),
     ])
 
 
 def drawer_strip(text, chevron):
     return lambda: svg(9, 147, [
         '<path fill="none" stroke="#CCCCCC" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round" d="%s"/>' % chevron,
-        '<path fill="#CCCCCC" d="%s"/>' % words(text, (0, 14, 9, 133), 7, font=CONDENSED, align="left", tracking=0.9, rotate="ccw"),
+        '<path fill="#CCCCCC" d="%s"/>' % words(text, (0, 14, 9, 133), 7, font=CONDENSED, align="right", tracking=0.9, rotate="ccw"),
     ])
 
 
