@@ -6,19 +6,25 @@ namespace padkit::ui
 {
 namespace
 {
-    bool isInstalled (const juce::String& family)
+    // Where each face lives. The faces are opened from their files: the
+    // framework neither lists font collections, in which the CJK faces come,
+    // nor matches the "Book" style of the Latin face when asked for a regular
+    // one.
+    struct FaceFiles
     {
-        static const auto installed = juce::Font::findAllTypefaceNames();
-        return installed.contains (family);
-    }
+        const char* family;
+        const char* regularFile;
+        const char* regularStyle;
+        const char* boldFile;
+    };
 
-    // The CJK faces come in font collections, which the framework does not list.
-    juce::String collectionFileFor (const juce::String& family, bool bold)
-    {
-        if (family.startsWith ("Noto Sans CJK"))
-            return bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
-        return {};
-    }
+    const FaceFiles faceFiles[] = {
+        { "DejaVu Sans", "DejaVuSans.ttf", "Book", "DejaVuSans-Bold.ttf" },
+        { "Noto Sans CJK JP", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
+        { "Noto Sans CJK SC", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
+        { "Noto Sans CJK TC", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
+        { "Noto Sans CJK KR", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
+    };
 
     juce::File findFontFile (const juce::String& fileName)
     {
@@ -45,6 +51,27 @@ namespace
         fresh.setExtraKerningFactor (font.getExtraKerningFactor());
         fresh.setUnderline (font.isUnderlined());
         return fresh;
+    }
+
+    // The framework keeps the last 128 text layouts of each drawing call, keyed
+    // by font settings but not by the face they resolved to, so after a change
+    // of face a text already drawn would keep the old glyph positions. Drawing
+    // 128 texts of our own through each call pushes every old layout out.
+    void flushTextLayouts()
+    {
+        constexpr int layoutsKept = 128;
+        juce::Image scratch (juce::Image::SingleChannel, 4, 4, false);
+        juce::Graphics g (scratch);
+        g.setFont (4.0f);
+
+        for (int i = 0; i <= layoutsKept; ++i)
+        {
+            const auto text = "flush " + juce::String (i);
+            g.drawSingleLineText (text, 0, 0);
+            g.drawMultiLineText (text, 0, 0, 4);
+            g.drawText (text, 0, 0, 4, 4, juce::Justification::left, false);
+            g.drawFittedText (text, 0, 0, 4, 4, juce::Justification::left, 1);
+        }
     }
 } // namespace
 
@@ -80,29 +107,24 @@ bool InterfaceTypeface::select (const juce::String& family)
     if (family.isEmpty())
     {
         lookAndFeel.setSansSerifTypefaces (nullptr, nullptr);
-        lookAndFeel.setDefaultSansSerifTypefaceName ({});
         return true;
     }
 
-    const auto regularFile = collectionFileFor (family, false);
-    if (regularFile.isEmpty())
+    for (const auto& files : faceFiles)
     {
-        if (! isInstalled (family))
+        if (family != files.family)
+            continue;
+
+        auto regular = FontFileTypeface::open (findFontFile (files.regularFile), family, files.regularStyle);
+        if (regular == nullptr)
             return false;
 
-        lookAndFeel.setSansSerifTypefaces (nullptr, nullptr);
-        lookAndFeel.setDefaultSansSerifTypefaceName (family); // also empties the typeface cache
+        auto bold = FontFileTypeface::open (findFontFile (files.boldFile), family, "Bold");
+        lookAndFeel.setSansSerifTypefaces (regular, bold);
         return true;
     }
 
-    auto regular = FontFileTypeface::open (findFontFile (regularFile), family, "Regular");
-    if (regular == nullptr)
-        return false;
-
-    auto bold = FontFileTypeface::open (findFontFile (collectionFileFor (family, true)), family, "Bold");
-    lookAndFeel.setDefaultSansSerifTypefaceName ({});
-    lookAndFeel.setSansSerifTypefaces (regular, bold);
-    return true;
+    return false;
 }
 
 void InterfaceTypeface::apply()
@@ -119,6 +141,8 @@ void InterfaceTypeface::apply()
         currentName = {};
     else
         return;
+
+    flushTextLayouts();
 
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
@@ -146,7 +170,9 @@ void InterfaceTypeface::refreshFonts (juce::Component& root)
         label->setFont (fresh);
     }
     else if (auto* editor = dynamic_cast<juce::TextEditor*> (&root))
+    {
         editor->applyFontToAllText (withFreshTypeface (editor->getFont()));
+    }
 
     for (auto* child : root.getChildren())
         refreshFonts (*child);

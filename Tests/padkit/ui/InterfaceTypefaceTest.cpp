@@ -84,6 +84,42 @@ TEST_F (TypefaceFixture, JapaneseAndChineseDrawGlyphsNotBoxes)
     savePng (zhong, dir.getChildFile ("zh-zhong.png"));
 }
 
+// Latin text drawn before a switch is laid out again with the new face's widths.
+TEST_F (TypefaceFixture, TextDrawnBeforeTheSwitchIsLaidOutAgain)
+{
+    const auto draw = []
+    {
+        return render (200, 30, [] (juce::Graphics& g)
+                       {
+                           g.setColour (juce::Colours::white);
+                           g.setFont (15.0f);
+                           g.drawFittedText ("Cancel", 0, 0, 200, 30, juce::Justification::centred, 1); });
+    };
+    const auto inkWidth = [] (const juce::Image& image)
+    {
+        const auto left = leftmostPixel (image, image.getBounds(), [] (juce::Colour c)
+                                         { return c.getAlpha() > 128; });
+        int right = -1;
+        for (int x = image.getWidth(); --x >= 0 && right < 0;)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt (x, y).getAlpha() > 128)
+                    right = x;
+        return right - left;
+    };
+
+    typeface.apply();
+    const auto latin = inkWidth (draw());
+    language = "ja";
+    typeface.onLanguageChanged();
+    const auto japanese = inkWidth (draw());
+
+    juce::Font cjkFont (15.0f);
+    juce::GlyphArrangement expected;
+    expected.addLineOfText (cjkFont, "Cancel", 0.0f, 0.0f);
+    EXPECT_NEAR (japanese, expected.getBoundingBox (0, -1, false).getWidth(), 2.0f);
+    EXPECT_LT (japanese, latin - 4);
+}
+
 TEST_F (TypefaceFixture, LabelOnScreenTakesTheNewFaceOnLanguageChange)
 {
     ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
