@@ -1,5 +1,6 @@
 #include "padkit/ui/MarqueeLabel.h"
 #include "padkit/ui/UiTestHelpers.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,30 @@ TEST_F (MarqueeFixture, StopScrollRestsAtTheStart)
     EXPECT_EQ (label.getScrollText(), "A long sample name    A long sample name");
 }
 
-// With the real font: the end of a pass draws exactly what its start drew.
+// The one real-time check: on screen, the pause ends and the display refresh
+// moves the text.
+TEST (MarqueeLabelRealTime, DisplayRefreshDrivesThePass)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+    MarqueeLabel label;
+    label.setText ("A name far too long for this little cell", juce::dontSendNotification);
+    label.setBounds (0, 0, 80, 20);
+    label.addToDesktop (0);
+    label.setVisible (true);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    label.startScroll();
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return label.isScrolling(); },
+                                  5000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - started, MarqueeLabel::pauseMs - 20.0);
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return label.getScrollOffset() > 0; },
+                                  3000));
+    label.removeFromDesktop();
+}
+
+// With the real font: a pass moves the text, and its end gives back the picture at rest.
 TEST (MarqueeLabelDrawing, EndOfPassLooksLikeItsStart)
 {
     padkit::LookAndFeel lf;
