@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/LocaleNotifier.h"
+#include "padkit/PadkitLookAndFeel.h"
+#include "padkit/ui/InterfaceTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,6 +20,9 @@ public:
     common::LocaleNotifier& getLocaleNotifier() noexcept { return *localeNotifier; }
 
 private:
+    // Look and feel first: it must outlive every component that draws with it.
+    std::unique_ptr<padkit::LookAndFeel> lookAndFeel;
+    std::unique_ptr<padkit::ui::InterfaceTypeface> interfaceTypeface;
     std::unique_ptr<common::LocaleNotifier> localeNotifier;
     juce::Component editorArea;
 

@@ -3,6 +3,8 @@ pkg_check_modules(ZENTO_AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
 pkg_check_modules(ZENTO_AVFORMAT REQUIRED IMPORTED_TARGET libavformat)
 pkg_check_modules(ZENTO_SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(ZENTO_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# The interface faces are read from their font files (font collections included).
+pkg_check_modules(ZENTO_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # Only the header of libmpg123 is used at build time; the library is loaded at run time.
 find_path(ZENTO_MPG123_INCLUDE_DIR mpg123.h REQUIRED)

@@ -1,0 +1,152 @@
+#include "padkit/ui/FontFileTypeface.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+namespace padkit::ui
+{
+struct FontFileTypeface::Face
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    float scale = 0.0f; // font units to the typeface's unit height (ascent + descent)
+
+    ~Face()
+    {
+        if (face != nullptr)
+            FT_Done_Face (face);
+        if (library != nullptr)
+            FT_Done_FreeType (library);
+    }
+};
+
+namespace
+{
+    // Collects an outline into a path, flipping y: the font's y grows upwards.
+    struct OutlineSink
+    {
+        juce::Path path;
+        float scale;
+        bool open = false;
+
+        juce::Point<float> point (const FT_Vector* v) const { return { (float) v->x * scale, (float) v->y * -scale }; }
+
+        static OutlineSink& from (void* user) { return *static_cast<OutlineSink*> (user); }
+
+        static int moveTo (const FT_Vector* to, void* user)
+        {
+            auto& s = from (user);
+            if (s.open)
+                s.path.closeSubPath();
+            s.path.startNewSubPath (s.point (to));
+            s.open = true;
+            return 0;
+        }
+
+        static int lineTo (const FT_Vector* to, void* user)
+        {
+            auto& s = from (user);
+            s.path.lineTo (s.point (to));
+            return 0;
+        }
+
+        static int conicTo (const FT_Vector* control, const FT_Vector* to, void* user)
+        {
+            auto& s = from (user);
+            s.path.quadraticTo (s.point (control), s.point (to));
+            return 0;
+        }
+
+        static int cubicTo (const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+        {
+            auto& s = from (user);
+            s.path.cubicTo (s.point (c1), s.point (c2), s.point (to));
+            return 0;
+        }
+    };
+} // namespace
+
+juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, const juce::String& family, const juce::String& style)
+{
+    auto face = std::make_unique<Face>();
+    if (FT_Init_FreeType (&face->library) != 0)
+        return nullptr;
+
+    const auto path = file.getFullPathName().toRawUTF8();
+    FT_Face probe = nullptr;
+    if (FT_New_Face (face->library, path, -1, &probe) != 0)
+        return nullptr;
+
+    const auto numFaces = probe->num_faces;
+    FT_Done_Face (probe);
+
+    for (FT_Long index = 0; index < numFaces; ++index)
+    {
+        FT_Face candidate = nullptr;
+        if (FT_New_Face (face->library, path, index, &candidate) != 0)
+            continue;
+
+        if (family == juce::String (juce::CharPointer_UTF8 (candidate->family_name))
+            && style.equalsIgnoreCase (juce::String (juce::CharPointer_UTF8 (candidate->style_name))))
+        {
+            face->face = candidate;
+            break;
+        }
+
+        FT_Done_Face (candidate);
+    }
+
+    if (face->face == nullptr || (face->face->face_flags & FT_FACE_FLAG_SCALABLE) == 0)
+        return nullptr;
+
+    const auto unitHeight = (float) (face->face->ascender - face->face->descender);
+    if (unitHeight <= 0.0f)
+        return nullptr;
+
+    face->scale = 1.0f / unitHeight;
+    return juce::Typeface::Ptr (new FontFileTypeface (std::move (face)));
+}
+
+FontFileTypeface::FontFileTypeface (std::unique_ptr<Face> f)
+    : face (std::move (f))
+{
+    setCharacteristics (juce::CharPointer_UTF8 (face->face->family_name),
+                        juce::CharPointer_UTF8 (face->face->style_name),
+                        (float) face->face->ascender * face->scale,
+                        L' ');
+}
+
+FontFileTypeface::~FontFileTypeface() = default;
+
+bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
+{
+    const juce::ScopedLock sl (lock);
+    auto* f = face->face;
+
+    const auto glyphIndex = FT_Get_Char_Index (f, (FT_ULong) character);
+    if (glyphIndex == 0)
+        return false; // not in this face: no box is drawn for it
+
+    if (FT_Load_Glyph (f, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0
+        || f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+
+    OutlineSink sink{ {}, face->scale };
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = &OutlineSink::moveTo;
+    funcs.line_to = &OutlineSink::lineTo;
+    funcs.conic_to = &OutlineSink::conicTo;
+    funcs.cubic_to = &OutlineSink::cubicTo;
+
+    if (FT_Outline_Decompose (&f->glyph->outline, &funcs, &sink) != 0)
+        return false;
+
+    if (sink.open)
+        sink.path.closeSubPath();
+
+    sink.path.setUsingNonZeroWinding (true);
+    addGlyph (character, sink.path, (float) f->glyph->metrics.horiAdvance * face->scale);
+    return true;
+}
+} // namespace padkit::ui

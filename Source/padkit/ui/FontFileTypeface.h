@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace padkit::ui
+{
+/** A typeface read from one face of a font file, font collections (.ttc)
+    included, whose glyph outlines are loaded when first drawn.
+
+    The framework's own font list on this platform skips font collections, in
+    which the CJK faces are shipped, and loading such a file from memory would
+    hold all of its 20 MB and give only its first face. This typeface keeps the
+    file open instead and reads just the glyphs in use.
+*/
+class FontFileTypeface : public juce::CustomTypeface
+{
+public:
+    /** Opens the face of the file whose family and style match; null when the
+        file cannot be read or holds no such face. */
+    static juce::Typeface::Ptr open (const juce::File& file, const juce::String& family, const juce::String& style);
+
+    ~FontFileTypeface() override;
+
+protected:
+    bool loadGlyphIfPossible (juce::juce_wchar character) override;
+
+private:
+    struct Face;
+    std::unique_ptr<Face> face;
+    juce::CriticalSection lock;
+
+    explicit FontFileTypeface (std::unique_ptr<Face>);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FontFileTypeface)
+};
+} // namespace padkit::ui

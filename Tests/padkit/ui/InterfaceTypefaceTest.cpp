@@ -1,0 +1,155 @@
+#include "padkit/ui/InterfaceTypeface.h"
+#include "padkit/ui/UiTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using padkit::ui::InterfaceTypeface;
+using namespace test::ui;
+
+TEST (InterfaceTypeface, FaceByLanguage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "en", "DejaVu Sans" },
+        { "de", "DejaVu Sans" },
+        { "", "DejaVu Sans" },
+        { "ja", "Noto Sans CJK JP" },
+        { "zh-CN", "Noto Sans CJK SC" },
+        { "zh_TW", "Noto Sans CJK TC" },
+        { "zh-Hant", "Noto Sans CJK TC" },
+        { "ko", "Noto Sans CJK KR" },
+    };
+    for (const auto& [lang, face] : cases)
+        EXPECT_EQ (InterfaceTypeface::getTypefaceNameForLanguage (lang), juce::String (face)) << lang;
+}
+
+// One glyph in a label, drawn white on black.
+juce::Image glyph (const juce::String& text)
+{
+    juce::Label label;
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::black);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setFont (juce::Font (24.0f));
+    label.setText (text, juce::dontSendNotification);
+    label.setSize (40, 32);
+    return render (label);
+}
+
+int ink (const juce::Image& image)
+{
+    return countPixels (image, image.getBounds(), [] (juce::Colour c)
+                        { return c.getBrightness() > 0.5f; });
+}
+
+struct TypefaceFixture : ::testing::Test
+{
+    padkit::LookAndFeel lf;
+    ScopedDefaultLookAndFeel installed{ lf };
+    juce::String language = "en";
+    InterfaceTypeface typeface{ lf, [this]
+                                { return language; } };
+};
+
+// Without a CJK face every character is the same empty box (or nothing at all).
+TEST_F (TypefaceFixture, JapaneseAndChineseDrawGlyphsNotBoxes)
+{
+    typeface.apply();
+    ASSERT_EQ (typeface.getCurrentTypefaceName(), "DejaVu Sans");
+    const auto boxNichi = glyph (juce::CharPointer_UTF8 ("\xe6\x97\xa5")); // 日
+    const auto boxGo = glyph (juce::CharPointer_UTF8 ("\xe8\xaa\x9e"));    // 語
+    EXPECT_TRUE (sameImages (boxNichi, boxGo)) << "the Latin face was expected to lack these glyphs";
+
+    language = "ja";
+    typeface.onLanguageChanged();
+    ASSERT_EQ (typeface.getCurrentTypefaceName(), "Noto Sans CJK JP");
+    const auto nichi = glyph (juce::CharPointer_UTF8 ("\xe6\x97\xa5"));
+    const auto go = glyph (juce::CharPointer_UTF8 ("\xe8\xaa\x9e"));
+    EXPECT_GT (ink (nichi), 40);
+    EXPECT_GT (ink (go), ink (nichi)); // 語 has far more strokes than 日
+    EXPECT_FALSE (sameImages (nichi, go));
+
+    language = "zh-CN";
+    typeface.onLanguageChanged();
+    ASSERT_EQ (typeface.getCurrentTypefaceName(), "Noto Sans CJK SC");
+    const auto zhong = glyph (juce::CharPointer_UTF8 ("\xe4\xb8\xad")); // 中
+    const auto wen = glyph (juce::CharPointer_UTF8 ("\xe6\x96\x87"));   // 文
+    EXPECT_GT (ink (zhong), 40);
+    EXPECT_FALSE (sameImages (zhong, wen));
+
+    const auto dir = screenshotsDir ("fonts");
+    savePng (boxNichi, dir.getChildFile ("ja-with-latin-face.png"));
+    savePng (nichi, dir.getChildFile ("ja-nichi.png"));
+    savePng (go, dir.getChildFile ("ja-go.png"));
+    savePng (zhong, dir.getChildFile ("zh-zhong.png"));
+}
+
+// Latin text drawn before a switch is laid out again with the new face's widths.
+TEST_F (TypefaceFixture, TextDrawnBeforeTheSwitchIsLaidOutAgain)
+{
+    const auto draw = []
+    {
+        return render (200, 30, [] (juce::Graphics& g)
+                       {
+                           g.setColour (juce::Colours::white);
+                           g.setFont (15.0f);
+                           g.drawFittedText ("Cancel", 0, 0, 200, 30, juce::Justification::centred, 1); });
+    };
+    const auto inkWidth = [] (const juce::Image& image)
+    {
+        const auto left = leftmostPixel (image, image.getBounds(), [] (juce::Colour c)
+                                         { return c.getAlpha() > 128; });
+        int right = -1;
+        for (int x = image.getWidth(); --x >= 0 && right < 0;)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt (x, y).getAlpha() > 128)
+                    right = x;
+        return right - left;
+    };
+
+    typeface.apply();
+    const auto latin = inkWidth (draw());
+    language = "ja";
+    typeface.onLanguageChanged();
+    const auto japanese = inkWidth (draw());
+
+    juce::Font cjkFont (15.0f);
+    juce::GlyphArrangement expected;
+    expected.addLineOfText (cjkFont, "Cancel", 0.0f, 0.0f);
+    EXPECT_NEAR (japanese, expected.getBoundingBox (0, -1, false).getWidth(), 2.0f);
+    EXPECT_LT (japanese, latin - 4);
+}
+
+TEST_F (TypefaceFixture, LabelOnScreenTakesTheNewFaceOnLanguageChange)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+    typeface.apply();
+
+    juce::Component window;
+    juce::Label label;
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::black);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setFont (juce::Font (24.0f));
+    label.setText (juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"), juce::dontSendNotification); // 日本語
+    label.setBounds (0, 0, 120, 32);
+    window.addAndMakeVisible (label);
+    window.setSize (120, 32);
+    window.addToDesktop (0);
+
+    const auto before = render (label); // resolves the label's face: the Latin one
+    language = "ja";
+    typeface.onLanguageChanged();
+    const auto after = render (label);
+    window.removeFromDesktop();
+
+    EXPECT_FALSE (sameImages (before, after));
+    EXPECT_GT (ink (after), 150);
+
+    juce::Label japanese;
+    japanese.setSize (400, 40);
+    japanese.setColour (juce::Label::backgroundColourId, juce::Colour (0xff424242));
+    japanese.setFont (juce::Font (18.0f));
+    japanese.setText (juce::CharPointer_UTF8 ("\xe3\x82\xb5\xe3\x83\xb3\xe3\x83\x97\xe3\x83\xab\xe3\x82\x92\xe6\x9b\xb8\xe3\x81\x8d\xe5\x87\xba\xe3\x81\x99 ZENTO-8"), juce::dontSendNotification); // サンプルを書き出す
+    savePng (render (japanese, 2.0f), screenshotsDir ("fonts").getChildFile ("ja-label@2x.png"));
+}
+} // namespace
