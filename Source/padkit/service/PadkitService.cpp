@@ -8,6 +8,7 @@
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
+#include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/MessageManager.h"
 
 #include <cmath>
@@ -1183,6 +1184,7 @@ bool PadkitService::importBanks (const juce::File& driveRoot, padkit::dataset::T
 
 bool PadkitService::showExportDialog()
 {
+    padkit::ui::DialogHelper::showExportDialog (*this);
     return true;
 }
 
