@@ -229,7 +229,9 @@ TEST_F (MainComponentFixture, MenusFollowTheInterfaceLanguage)
     test::pumpFor (100);
     EXPECT_EQ (main->getMenuBarModel().getMenuBarNames(), juce::StringArray ({ "Datei", "Hilfe" }));
     EXPECT_EQ (menu (0)[0].text, "Exportieren");
-    EXPECT_EQ (menu (1).back().text, juce::String ("Über ") + common::AppConstants::getAppName());
+    EXPECT_EQ (menu (1).back().text, juce::String (juce::CharPointer_UTF8 ("\xc3\x9c"
+                                                                           "ber "))
+                                         + common::AppConstants::getAppName());
 
     settings->setGuiLangId ("en");
     test::pumpFor (100);

@@ -13,15 +13,26 @@ namespace
 {
 const juce::String mainTitle ("ZENTO-8 Sample Manager");
 
-/** File menu entries as the keyboard reaches them: separators and greyed
-    items are skipped. */
-enum FileMenuSteps
+/** Where the File menu's entries lie below the menu bar, relative to the
+    main window's client area (JUCE's default look and feel). */
+enum FileMenuItemY
 {
-    exportSteps = 1,
-    importSteps = 2,
-    backupSteps = 3,
-    restoreSteps = 4
+    exportItem = 37,
+    importItem = 59,
+    backupItem = 91,
+    restoreItem = 113
 };
+
+/** The small alert that says "Completed." (the progress window is taller). */
+bool isCompletionAlert (const WindowInfo& w)
+{
+    return w.height > 0 && w.height <= 160;
+}
+
+bool isProgressWindow (const WindowInfo& w)
+{
+    return w.height > 160;
+}
 
 /** A data set with a few long noisy samples, so that packing it takes a
     while; slot 1 A is named "Original". */
@@ -72,30 +83,40 @@ struct RunningApp
         return true;
     }
 
-    /** Opens the File menu with the mouse and picks an entry with the keyboard. */
-    void fileMenu (int steps, const juce::String& shotName = {})
+    /** Points at a spot of the main window, then clicks there: JUCE's menu
+        bar opens a menu only for a pointer that has entered its item. */
+    void clickAt (int x, int y) const
     {
-        click (main.x + 18, main.y + 10);
-        juce::StringArray downs;
-        for (int i = 0; i < steps; ++i)
-            downs.add ("Down");
-        keys (downs);
+        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", juce::String (x), juce::String (y - 6) });
+        juce::Thread::sleep (200);
+        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", juce::String (x), juce::String (y) });
+        juce::Thread::sleep (300);
+        run ({ "xdotool", "click", "1" });
+        juce::Thread::sleep (700);
+    }
+
+    void fileMenu (int itemY, const juce::String& shotName = {}) const
+    {
+        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", "600", "300" });
+        clickAt (18, 16);
 
         if (shotName.isNotEmpty())
             screenshot (shotName);
 
-        keys ({ "Return" });
+        clickAt (50, itemY);
     }
 
-    /** Types a full path into the file chooser that has just opened. */
+    /** Types a full path into the file chooser that has just opened: the first
+        Return goes to the folder, the second takes the file. */
     static void chooseFile (const juce::String& chooserTitle, const juce::File& file)
     {
         const auto chooser = waitForWindow (chooserTitle, 10000);
         ASSERT_FALSE (chooser.id.isEmpty()) << "no " << chooserTitle << " chooser";
-        run ({ "xdotool", "windowactivate", "--sync", chooser.id });
+        run ({ "xdotool", "mousemove", "--window", chooser.id, "--sync", juce::String (chooser.width / 2), juce::String (chooser.height - 63), "click", "1" });
         juce::Thread::sleep (300);
         keys ({ "ctrl+a" });
         type (file.getFullPathName());
+        keys ({ "Return" });
         keys ({ "Return" });
     }
 
@@ -125,20 +146,15 @@ TEST (MenuCommandsWindow, BackupFromTheFileMenuThenRestoreIt)
         ASSERT_TRUE (app.start (home.get()));
         screenshot ("01-main-window");
 
-        app.fileMenu (backupSteps, "02-file-menu");
+        app.fileMenu (backupItem, "02-file-menu");
         RunningApp::chooseFile ("Save As", zip);
 
         // The progress window comes first, then the completion message under the same title.
-        const auto progress = waitForWindow ("Backup", 10000);
-        ASSERT_FALSE (progress.id.isEmpty()) << "no progress window";
+        ASSERT_FALSE (waitForWindow ("Backup", 10000, isProgressWindow).id.isEmpty()) << "no progress window";
         screenshot ("03-backup-progress");
 
-        ASSERT_TRUE (test::pumpUntil ([&]
-                                      { return zip.existsAsFile(); },
-                                      60000));
-        juce::Thread::sleep (1500);
-        const auto completed = waitForWindow ("Backup", 10000);
-        ASSERT_FALSE (completed.id.isEmpty()) << "no completion message";
+        ASSERT_FALSE (waitForWindow ("Backup", 60000, isCompletionAlert).id.isEmpty()) << "no completion message";
+        EXPECT_TRUE (zip.existsAsFile());
         screenshot ("04-backup-completed");
         keys ({ "Return" });
         EXPECT_TRUE (waitForNoWindow ("Backup", 5000));
@@ -155,20 +171,18 @@ TEST (MenuCommandsWindow, BackupFromTheFileMenuThenRestoreIt)
     {
         RunningApp app;
         ASSERT_TRUE (app.start (home.get()));
-        app.fileMenu (restoreSteps);
+        app.fileMenu (restoreItem);
         RunningApp::chooseFile ("Open", zip);
 
-        const auto confirm = waitForWindow ("Restore", 10000);
-        ASSERT_FALSE (confirm.id.isEmpty()) << "no restore confirmation";
+        // The confirmation, the progress window and the completion message share the title.
+        ASSERT_FALSE (waitForWindow ("Restore", 10000).id.isEmpty()) << "no restore confirmation";
+        juce::Thread::sleep (300);
         screenshot ("05-restore-confirmation");
         keys ({ "Return" }); // Yes
 
-        juce::Thread::sleep (300);
+        ASSERT_FALSE (waitForWindow ("Restore", 10000, isProgressWindow).id.isEmpty()) << "no progress window";
         screenshot ("06-restore-progress");
-        // The confirmation, the progress window and the completion message share the title.
-        juce::Thread::sleep (4000);
-        const auto completed = waitForWindow ("Restore", 30000);
-        ASSERT_FALSE (completed.id.isEmpty());
+        ASSERT_FALSE (waitForWindow ("Restore", 60000, isCompletionAlert).id.isEmpty()) << "no completion message";
         screenshot ("07-restore-completed");
         keys ({ "Return" });
         EXPECT_TRUE (waitForNoWindow ("Restore", 5000));
@@ -193,10 +207,9 @@ TEST (MenuCommandsWindow, CancelledAndInterruptedBackupsLeaveNothingBehind)
     ASSERT_TRUE (app.start (home.get()));
 
     // Cancel: the button is the window's only one, so Return presses it.
-    app.fileMenu (backupSteps);
+    app.fileMenu (backupItem);
     RunningApp::chooseFile ("Save As", out.getChildFile ("cancelled.zip"));
-    ASSERT_FALSE (waitForWindow ("Backup", 10000).id.isEmpty());
-    juce::Thread::sleep (300);
+    ASSERT_FALSE (waitForWindow ("Backup", 10000, isProgressWindow).id.isEmpty());
     keys ({ "Return" });
     screenshot ("08-backup-canceling");
     EXPECT_TRUE (waitForNoWindow ("Backup", 20000));
@@ -206,17 +219,17 @@ TEST (MenuCommandsWindow, CancelledAndInterruptedBackupsLeaveNothingBehind)
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing half-written";
 
     // Export with no removable drive.
-    app.fileMenu (exportSteps);
+    app.fileMenu (exportItem);
     ASSERT_FALSE (waitForWindow ("Export", 10000).id.isEmpty());
+    juce::Thread::sleep (300);
     screenshot ("10-export-no-drive");
     keys ({ "Return" });
     EXPECT_TRUE (waitForNoWindow ("Export", 5000));
 
     // Quitting during a backup cancels it and releases the data folder.
-    app.fileMenu (backupSteps);
+    app.fileMenu (backupItem);
     RunningApp::chooseFile ("Save As", out.getChildFile ("interrupted.zip"));
-    ASSERT_FALSE (waitForWindow ("Backup", 10000).id.isEmpty());
-    juce::Thread::sleep (300);
+    ASSERT_FALSE (waitForWindow ("Backup", 10000, isProgressWindow).id.isEmpty());
     EXPECT_EQ (app.quit(), 0);
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing half-written";
     const auto after = runTool (home.get(), { "rename", "1", "B", "Unlocked" });
