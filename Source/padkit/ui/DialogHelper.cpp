@@ -24,6 +24,18 @@ namespace
     const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
 
+    /** Windows that a closed dialog uncovered are redrawn at once: on X11 the
+        window below a modal dialog otherwise keeps showing the closed dialog's
+        image until the modal state ends. */
+    void repaintDesktopWindows()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isVisible())
+                window->repaint();
+    }
+
     bool shouldWarn (bool deleting)
     {
         auto* settings = common::AppSettingsSingleton::getInstance();
@@ -66,6 +78,7 @@ juce::AlertWindow& DialogHelper::createAlert (const juce::String& title, const j
 {
     auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, nullptr);
     asyncAlertWindow = std::move (alert); // the one before goes now
+    repaintDesktopWindows();
     return *asyncAlertWindow;
 }
 
@@ -88,6 +101,8 @@ void DialogHelper::destroyAlert (juce::AlertWindow* alert)
     // A callback of an alert that was replaced must not destroy its successor.
     if (alert != nullptr && alert == asyncAlertWindow.get())
         asyncAlertWindow.reset();
+
+    repaintDesktopWindows();
 }
 
 juce::TextButton* DialogHelper::getAlertButton (juce::AlertWindow& alert, int index)
@@ -333,6 +348,7 @@ bool DialogHelper::isCommandRunning()
 bool DialogHelper::startCommand (const juce::String& title, const juce::String& message, std::function<void (juce::ThreadWithProgressWindow*)> task)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    repaintDesktopWindows();
 
     if (isCommandRunning())
         return false;
@@ -369,6 +385,7 @@ void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* wi
                                              return;
 
                                          safeAlert->setVisible (false);
+                                         repaintDesktopWindows();
 
                                          auto& alert = createAlert (title, TRANS ("Completed."));
                                          alert.addButton (TRANS ("OK"), 0);
