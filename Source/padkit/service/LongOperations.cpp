@@ -60,11 +60,6 @@ bool LongOperations::importBanks (const juce::File& driveRoot, padkit::dataset::
     return true;
 }
 
-bool LongOperations::showExportDialog()
-{
-    return true;
-}
-
 bool LongOperations::exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
 {
     padkit::dataset::WindowTaskProgress progress (window);

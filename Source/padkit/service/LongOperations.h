@@ -19,7 +19,6 @@ public:
     bool restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window);
     bool importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window);
     bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
-    bool showExportDialog();
     bool exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window);
     bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
 

@@ -4,6 +4,7 @@
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
+#include "padkit/ui/DialogHelper.h"
 
 namespace padkit::service
 {
@@ -113,7 +114,12 @@ bool PadkitService::changeLoopMode (const int& slotIdx, const bool& loop) { retu
 bool PadkitService::backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) { return LongOperations::backupDataSet (zipFile, window); }
 bool PadkitService::restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) { return LongOperations::restoreDataSet (zipFile, window); }
 bool PadkitService::importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) { return LongOperations::importBanks (driveRoot, window); }
-bool PadkitService::showExportDialog() { return LongOperations::showExportDialog(); }
+bool PadkitService::showExportDialog()
+{
+    // The drive selection runs the export through this mediator when the user picks a drive.
+    padkit::ui::DialogHelper::showExportDialog (*this);
+    return true;
+}
 bool PadkitService::exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) { return LongOperations::exportBanks (driveRoot, window); }
 bool PadkitService::importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress) { return LongOperations::importBanks (driveRoot, progress); }
 bool PadkitService::exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress) { return LongOperations::exportBanks (driveRoot, progress); }

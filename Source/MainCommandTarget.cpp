@@ -1,0 +1,192 @@
+#include "MainCommandTarget.h"
+
+#include "common/AppConstants.h"
+#include "padkit/ui/DialogHelper.h"
+
+MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandManagerIn, juce::ApplicationCommandTarget& nextTargetIn)
+    : openUrl ([] (const juce::URL& url)
+               { url.launchInDefaultBrowser(); })
+    , commandManager (commandManagerIn)
+    , nextTarget (nextTargetIn)
+{
+    // The preferences panel and its section factories are created here once
+    // the panel exists.
+
+    aboutBox = std::make_unique<juce::AlertWindow> (common::AppConstants::getAppName(),
+                                                    common::AppConstants::getAppVersion() + "\r\n" + "\r\n" + common::AppConstants::getAppCopyright(),
+                                                    juce::MessageBoxIconType::NoIcon,
+                                                    nullptr);
+    aboutBox->addButton (TRANS ("OK"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+
+    commandManager.registerAllCommandsForTarget (this);
+}
+
+MainCommandTarget::~MainCommandTarget()
+{
+    if (aboutBox != nullptr && licenseTextEditor != nullptr)
+        aboutBox->removeCustomComponent (aboutBox->getNumCustomComponents() - 1);
+}
+
+void MainCommandTarget::setPreferencesComponent (std::unique_ptr<juce::Component> panel)
+{
+    preferencesComponent = std::move (panel);
+
+    if (preferencesComponent != nullptr)
+        preferencesComponent->setAlwaysOnTop (true);
+
+    commandManager.commandStatusChanged();
+}
+
+void MainCommandTarget::setUpdateCheck (std::function<bool()> isBusy, std::function<void()> start)
+{
+    isUpdaterBusy = std::move (isBusy);
+    startUpdateCheck = std::move (start);
+    commandManager.commandStatusChanged();
+}
+
+juce::String MainCommandTarget::getManualUrl() { return common::AppConstants::getWebManualUrl().trim(); }
+juce::String MainCommandTarget::getPrivacyPolicyUrl() { return common::AppConstants::getWebPrivacyPolicyUrl().trim(); }
+
+juce::ApplicationCommandTarget* MainCommandTarget::getNextCommandTarget()
+{
+    return &nextTarget;
+}
+
+void MainCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray ({ preferencesCommand, exitCommand, manualCommand, privacyPolicyCommand, checkForUpdatesCommand, aboutCommand });
+}
+
+void MainCommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    // Names are translated each time they are asked for, so menus follow the language.
+    switch (commandID)
+    {
+        case preferencesCommand:
+            result.setInfo (TRANS ("Preferences"), {}, TRANS ("File"), 0);
+            result.setActive (preferencesComponent != nullptr && ! preferencesComponent->isVisible());
+            break;
+        case exitCommand:
+            result.setInfo (TRANS ("Exit"), {}, TRANS ("File"), 0);
+            break;
+        case manualCommand:
+            result.setInfo (TRANS ("Manual"), {}, TRANS ("Help"), 0);
+            // Never a dead link: without an address the item is greyed out.
+            result.setActive (getManualUrl().isNotEmpty());
+            break;
+        case privacyPolicyCommand:
+            result.setInfo (TRANS ("Privacy Policy"), {}, TRANS ("Help"), 0);
+            result.setActive (getPrivacyPolicyUrl().isNotEmpty());
+            break;
+        case checkForUpdatesCommand:
+            result.setInfo (TRANS ("Check for Updates"), {}, TRANS ("Help"), 0);
+            result.setActive (startUpdateCheck != nullptr && ! (isUpdaterBusy != nullptr && isUpdaterBusy()));
+            break;
+        case aboutCommand:
+            result.setInfo (TRANS ("About {appName}").replace ("{appName}", common::AppConstants::getAppName()), {}, TRANS ("Help"), 0);
+            break;
+        default:
+            return;
+    }
+
+    // Key code 0 is produced by no key: the commands have no shortcut.
+    result.addDefaultKeypress (0, juce::ModifierKeys::noModifiers);
+}
+
+bool MainCommandTarget::perform (const InvocationInfo& info)
+{
+    switch (info.commandID)
+    {
+        case preferencesCommand:
+            if (preferencesComponent != nullptr)
+                preferencesComponent->setVisible (true);
+            commandManager.commandStatusChanged();
+            return true;
+        case exitCommand:
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+            return true;
+        case manualCommand:
+            if (getManualUrl().isNotEmpty() && openUrl != nullptr)
+                openUrl (juce::URL (getManualUrl()));
+            return true;
+        case privacyPolicyCommand:
+            if (getPrivacyPolicyUrl().isNotEmpty() && openUrl != nullptr)
+                openUrl (juce::URL (getPrivacyPolicyUrl()));
+            return true;
+        case checkForUpdatesCommand:
+            if (startUpdateCheck != nullptr)
+                startUpdateCheck();
+            return true;
+        case aboutCommand:
+            showAboutBox();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MainCommandTarget::showAboutBox()
+{
+    if (aboutBox == nullptr || aboutBox->isCurrentlyModal())
+        return;
+
+    licenseTextEditor = std::make_unique<LicenseTextEditor>();
+    aboutBox->addCustomComponent (licenseTextEditor.get());
+
+    if (auto* button = padkit::ui::DialogHelper::getAlertButton (*aboutBox, 0))
+        button->setButtonText (TRANS ("OK"));
+
+    aboutBox->enterModalState (true,
+                               juce::ModalCallbackFunction::create ([this] (int)
+                                                                    {
+                                                                        aboutBox->setVisible (false);
+                                                                        // The viewer is the last custom component added.
+                                                                        aboutBox->removeCustomComponent (aboutBox->getNumCustomComponents() - 1);
+                                                                        licenseTextEditor.reset(); }),
+                               false);
+}
+
+//==============================================================================
+MainCommandTarget::LicenseTextEditor::LicenseTextEditor()
+{
+    const auto file = common::AppConstants::getSoftwareLicenseFile();
+    // A missing or unreadable notice leaves the viewer empty.
+    document.replaceAllContent (file.existsAsFile() ? file.loadFileAsString() : juce::String());
+
+    editor = std::make_unique<juce::CodeEditorComponent> (document, nullptr);
+    editor->setReadOnly (true);
+    editor->setLineNumbersShown (false);
+    addAndMakeVisible (*editor);
+    updateColours();
+
+    setSize (480, 300);
+}
+
+void MainCommandTarget::LicenseTextEditor::lookAndFeelChanged() { updateColours(); }
+void MainCommandTarget::LicenseTextEditor::parentHierarchyChanged() { updateColours(); }
+
+void MainCommandTarget::LicenseTextEditor::updateColours()
+{
+    editor->setColour (juce::CodeEditorComponent::backgroundColourId, findColour (juce::AlertWindow::backgroundColourId));
+    editor->setColour (juce::CodeEditorComponent::highlightColourId, findColour (juce::TextEditor::highlightColourId));
+}
+
+void MainCommandTarget::LicenseTextEditor::paint (juce::Graphics& g)
+{
+    const auto font = getLookAndFeel().getAlertWindowFont();
+    const auto band = juce::roundToInt (font.getHeight() + 5.0f);
+
+    g.setFont (font);
+    g.setColour (findColour (juce::AlertWindow::textColourId));
+    g.drawText (TRANS ("Licenses"), juce::Rectangle<int> (5, 0, juce::jmax (0, getWidth() - 10), band), juce::Justification::centredLeft);
+
+    g.setColour (findColour (juce::AlertWindow::outlineColourId));
+    g.drawHorizontalLine (band, 5.0f, (float) (getWidth() - 5));
+}
+
+void MainCommandTarget::LicenseTextEditor::resized()
+{
+    const auto top = juce::roundToInt (getLookAndFeel().getAlertWindowFont().getHeight() + 15.0f);
+    editor->setBounds (0, top, getWidth(), juce::jmax (0, getHeight() - top));
+}

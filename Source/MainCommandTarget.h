@@ -1,0 +1,85 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <functional>
+
+/** Answers the application's menu commands (preferences, exit, web pages,
+    update check, About box) and passes the rest on to the editor's target. */
+class MainCommandTarget : public juce::ApplicationCommandTarget
+{
+public:
+    enum CommandIDs
+    {
+        preferencesCommand = 5,
+        exitCommand = 6,
+        manualCommand = 7,
+        privacyPolicyCommand = 8,
+        checkForUpdatesCommand = 9,
+        aboutCommand = 10
+    };
+
+    MainCommandTarget (juce::ApplicationCommandManager& commandManager, juce::ApplicationCommandTarget& nextTarget);
+    ~MainCommandTarget() override;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** The preferences panel; null until the panel exists, which keeps
+        Preferences greyed out. */
+    juce::Component* getPreferencesComponent() const noexcept { return preferencesComponent.get(); }
+    void setPreferencesComponent (std::unique_ptr<juce::Component> panel);
+
+    /** The update check: whether it is busy, and how to start it. Without them
+        Check for Updates stays greyed out. */
+    void setUpdateCheck (std::function<bool()> isBusy, std::function<void()> start);
+
+    /** The web addresses; an empty one greys its item out. */
+    static juce::String getManualUrl();
+    static juce::String getPrivacyPolicyUrl();
+
+    juce::AlertWindow* getAboutBox() const noexcept { return aboutBox.get(); }
+
+    class LicenseTextEditor;
+    LicenseTextEditor* getLicenseTextEditor() const noexcept { return licenseTextEditor.get(); }
+
+    /** Opens an address in the default browser; tests replace it. */
+    std::function<void (const juce::URL&)> openUrl;
+
+private:
+    void showAboutBox();
+
+    juce::ApplicationCommandManager& commandManager;
+    juce::ApplicationCommandTarget& nextTarget;
+    std::unique_ptr<juce::Component> preferencesComponent;
+    std::function<bool()> isUpdaterBusy;
+    std::function<void()> startUpdateCheck;
+    std::unique_ptr<juce::AlertWindow> aboutBox;
+    std::unique_ptr<LicenseTextEditor> licenseTextEditor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainCommandTarget)
+};
+
+/** The software licence notice below a "Licenses" heading, read-only. */
+class MainCommandTarget::LicenseTextEditor : public juce::Component
+{
+public:
+    LicenseTextEditor();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
+
+    juce::String getText() const { return document.getAllContent(); }
+
+private:
+    void updateColours();
+
+    juce::CodeDocument document;
+    std::unique_ptr<juce::CodeEditorComponent> editor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LicenseTextEditor)
+};

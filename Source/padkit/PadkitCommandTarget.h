@@ -1,0 +1,38 @@
+#pragma once
+
+#include "padkit/service/IPadkitDataMediator.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace padkit
+{
+/** Answers the editor's own menu commands: the four long commands of the File
+    menu. It is the last target in the chain. */
+class PadkitCommandTarget : public juce::ApplicationCommandTarget
+{
+public:
+    enum CommandIDs
+    {
+        exportCommand = 1,
+        importCommand = 2,
+        backupCommand = 3,
+        restoreCommand = 4
+    };
+
+    PadkitCommandTarget (juce::ApplicationCommandManager& commandManager, padkit::service::IPadkitDataMediator& mediator);
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** Export, Import, a separator, Backup, Restore. */
+    static void addPadkitFileMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager& commandManager);
+
+private:
+    juce::ApplicationCommandManager& commandManager;
+    padkit::service::IPadkitDataMediator& mediator;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitCommandTarget)
+};
+} // namespace padkit

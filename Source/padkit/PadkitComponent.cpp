@@ -1,0 +1,186 @@
+#include "padkit/PadkitComponent.h"
+
+#include "padkit/bank/BankViewModel.h"
+#include "padkit/browse/BrowseViewModel.h"
+#include "padkit/service/MessageResolver.h"
+#include "padkit/service/PadkitService.h"
+#include "padkit/slot/SlotPadViewModel.h"
+#include "padkit/slot/SlotViewModel.h"
+#include "padkit/slot_detail/SlotDetailViewModel.h"
+#include "padkit/ui/DialogHelper.h"
+#include "padkit/ui/MessageManager.h"
+
+namespace padkit
+{
+PadkitComponent::PadkitComponent()
+{
+    // The service opens the data set: model.json and bankcollection.json are read here.
+    service = std::make_unique<padkit::service::PadkitService>();
+
+    addAndMakeVisible (messageHost);
+    messageHost.setAlwaysOnTop (true);
+    messageManager = std::make_unique<padkit::ui::MessageManager> (messageHost);
+
+    messageResolver = std::make_unique<padkit::service::MessageResolver>();
+    messageResolver->onLanguageChanged();
+    service->setMessageManager (messageManager.get());
+    service->setMessageResolver (messageResolver.get());
+
+    // The preview player's error handler is installed here once the player exists.
+
+    browseViewModel = std::make_unique<padkit::browse::BrowseViewModel> (*service);
+    bankViewModel = std::make_unique<padkit::bank::BankViewModel> (*service);
+    slotViewModel = std::make_unique<padkit::slot::SlotViewModel> (*service);
+    slotPadViewModel = std::make_unique<padkit::slot::SlotPadViewModel> (*service);
+    slotDetailViewModel = std::make_unique<padkit::slot_detail::SlotDetailViewModel> (*service);
+
+    service->setBrowseVM (browseViewModel.get());
+    service->setBankVM (bankViewModel.get());
+    service->setSlotVM (slotViewModel.get());
+    service->setSlotPadVM (slotPadViewModel.get());
+    service->setSlotDetailVM (slotDetailViewModel.get());
+
+    // The views, each registered as observer of its view model (and the bank and
+    // slot views as clipboard observers), and the spotlight guide over the slot
+    // view are added here by the issues that build them.
+}
+
+PadkitComponent::~PadkitComponent()
+{
+    // A long command still running is cancelled and waited for before the
+    // service it works on goes.
+    padkit::ui::DialogHelper::deleteAllResources();
+
+    // Nothing may reach the view models or the bubbles once they are gone.
+    service->setSlotDetailVM (nullptr);
+    service->setSlotPadVM (nullptr);
+    service->setSlotVM (nullptr);
+    service->setBankVM (nullptr);
+    service->setBrowseVM (nullptr);
+    service->setMessageResolver (nullptr);
+    service->setMessageManager (nullptr);
+
+    logo.reset();
+    slotDetailView.reset();
+    slotView.reset();
+    bankView.reset();
+    browseView.reset();
+    slotDetailViewModel.reset();
+    slotPadViewModel.reset();
+    slotViewModel.reset();
+    bankViewModel.reset();
+    browseViewModel.reset();
+    messageResolver.reset();
+    messageManager.reset();
+    // The message host is a member and goes next; the service, and with it the
+    // data set writing its pending changes, goes last.
+}
+
+std::unique_ptr<PadkitCommandTarget> PadkitComponent::createCommandTarget (juce::ApplicationCommandManager& commandManager)
+{
+    return std::make_unique<PadkitCommandTarget> (commandManager, *service);
+}
+
+void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)
+{
+    if (notifier == nullptr)
+        return;
+
+    // The notifier's listener list ignores an observer it already has.
+    notifier->addObserver (messageResolver.get());
+
+    for (auto* view : { browseView.get(), bankView.get(), slotView.get(), slotDetailView.get() })
+        if (auto* observer = dynamic_cast<common::LocaleObserver*> (view))
+            notifier->addObserver (observer);
+}
+
+//==============================================================================
+void PadkitComponent::resized()
+{
+    layOutViews();
+
+    const auto bounds = getLocalBounds();
+    const auto strip = juce::jmin (bounds.getHeight(), 34);
+    messageHost.setBounds (bounds.getX() + (bounds.getWidth() - 800) / 2,
+                           bounds.getBottom() - strip + (strip - 20) / 2,
+                           800,
+                           20);
+}
+
+void PadkitComponent::layOutViews()
+{
+    using Track = juce::Grid::TrackInfo;
+    using Fr = juce::Grid::Fr;
+    using Px = juce::Grid::Px;
+
+    juce::Grid grid;
+    grid.templateRows = { Track (Px (upperRowHeight)), Track (Fr (1)) };
+    grid.templateColumns = { Track (Fr (1)), Track (Fr (1)), Track (Fr (1)) };
+    grid.rowGap = Px (30);
+    grid.columnGap = Px (10);
+    grid.autoRows = Track (Fr (1));
+    grid.autoColumns = Track (Fr (1));
+    grid.autoFlow = juce::Grid::AutoFlow::column;
+    grid.justifyItems = juce::Grid::JustifyItems::stretch;
+    grid.alignItems = juce::Grid::AlignItems::stretch;
+    grid.justifyContent = juce::Grid::JustifyContent::stretch;
+    grid.alignContent = juce::Grid::AlignContent::stretch;
+
+    auto itemFor = [] (juce::Component* view)
+    { return view != nullptr ? juce::GridItem (*view) : juce::GridItem(); };
+
+    grid.items.add (itemFor (bankView.get()));
+    grid.items.add (itemFor (slotView.get()));
+    grid.items.add (itemFor (slotDetailView.get()));
+
+    auto browse = itemFor (browseView.get());
+    browse.row.start = 2;
+    browse.column.start = 1;
+    browse.column.end = juce::GridItem::Span (3);
+    grid.items.add (browse);
+
+    const auto bounds = getLocalBounds();
+    grid.performLayout ({ bounds.getX() + 10,
+                          bounds.getY() + 10,
+                          juce::jmax (0, bounds.getWidth() - 20),
+                          juce::jmax (0, bounds.getHeight() - 44) });
+
+    bankViewArea = grid.items.getReference (0).currentBounds.toNearestInt();
+    slotViewArea = grid.items.getReference (1).currentBounds.toNearestInt();
+    slotDetailViewArea = grid.items.getReference (2).currentBounds.toNearestInt();
+    browseViewArea = grid.items.getReference (3).currentBounds.toNearestInt();
+
+    auto arrowBetween = [] (juce::Rectangle<int> left, juce::Rectangle<int> right)
+    {
+        return juce::Rectangle<int> (left.getRight(),
+                                     left.getY() + (left.getHeight() - arrowHeight) / 2,
+                                     right.getX() - left.getRight(),
+                                     arrowHeight)
+            .toFloat();
+    };
+
+    firstArrowArea = arrowBetween (bankViewArea, slotViewArea);
+    secondArrowArea = arrowBetween (slotViewArea, slotDetailViewArea);
+}
+
+void PadkitComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+
+    g.setColour (juce::Colour (arrowColour));
+
+    for (const auto& area : { firstArrowArea, secondArrowArea })
+    {
+        juce::Path triangle;
+        triangle.addTriangle (area.getX(), area.getY(), area.getX(), area.getY() + (float) arrowHeight, area.getRight(), area.getY() + (float) arrowHeight / 2.0f);
+        g.fillPath (triangle);
+    }
+
+    g.setColour (juce::Colours::black);
+    const auto bandTop = browseViewArea.getY() - 10;
+    g.fillRect (0, bandTop, getWidth(), juce::jmax (0, getHeight() - bandTop));
+
+    if (logo != nullptr)
+        logo->drawAt (g, (float) (getWidth() - 110), (float) (getHeight() - 23), 1.0f);
+}
+} // namespace padkit

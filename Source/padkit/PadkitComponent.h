@@ -1,0 +1,102 @@
+#pragma once
+
+#include "common/LocaleNotifier.h"
+#include "padkit/PadkitCommandTarget.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace padkit::service
+{
+class PadkitService;
+class MessageResolver;
+} // namespace padkit::service
+namespace padkit::ui
+{
+class MessageManager;
+}
+namespace padkit::browse
+{
+class BrowseViewModel;
+}
+namespace padkit::bank
+{
+class BankViewModel;
+}
+namespace padkit::slot
+{
+class SlotViewModel;
+class SlotPadViewModel;
+} // namespace padkit::slot
+namespace padkit::slot_detail
+{
+class SlotDetailViewModel;
+}
+
+namespace padkit
+{
+/** The root of the editor: creates and owns the service with its data set,
+    the message bubbles, the view models and the views, wires them together and
+    lays the views out. It holds no editing logic. */
+class PadkitComponent : public juce::Component
+{
+public:
+    PadkitComponent();
+    ~PadkitComponent() override;
+
+    /** A new target for the editor's menu commands; the caller owns it. */
+    std::unique_ptr<PadkitCommandTarget> createCommandTarget (juce::ApplicationCommandManager& commandManager);
+
+    /** Registers everything that shows translated text, once each. */
+    void attachLocaleNotifier (common::LocaleNotifier* notifier);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    padkit::service::PadkitService& getService() noexcept { return *service; }
+    padkit::ui::MessageManager& getMessageManager() noexcept { return *messageManager; }
+    juce::Component& getMessageHost() noexcept { return messageHost; }
+
+    /** Where the views sit after the last layout, whether or not a view is
+        there yet. */
+    juce::Rectangle<int> getBankViewArea() const noexcept { return bankViewArea; }
+    juce::Rectangle<int> getSlotViewArea() const noexcept { return slotViewArea; }
+    juce::Rectangle<int> getSlotDetailViewArea() const noexcept { return slotDetailViewArea; }
+    juce::Rectangle<int> getBrowseViewArea() const noexcept { return browseViewArea; }
+    juce::Rectangle<float> getFirstArrowArea() const noexcept { return firstArrowArea; }
+    juce::Rectangle<float> getSecondArrowArea() const noexcept { return secondArrowArea; }
+
+    static constexpr int upperRowHeight = 350;
+    static constexpr int arrowHeight = 26;
+    static constexpr juce::uint32 arrowColour = 0xff232323;
+
+private:
+    void layOutViews();
+
+    std::unique_ptr<padkit::service::PadkitService> service;
+    juce::Component messageHost;
+    std::unique_ptr<padkit::ui::MessageManager> messageManager;
+    std::unique_ptr<padkit::service::MessageResolver> messageResolver;
+    std::unique_ptr<padkit::browse::BrowseViewModel> browseViewModel;
+    std::unique_ptr<padkit::bank::BankViewModel> bankViewModel;
+    std::unique_ptr<padkit::slot::SlotViewModel> slotViewModel;
+    std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadViewModel;
+    std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailViewModel;
+
+    // The four views are created here by the issues that build them (browse
+    // view, bank view, slot view, slot detail view); until then their grid
+    // cells stay empty.
+    std::unique_ptr<juce::Component> browseView;
+    std::unique_ptr<juce::Component> bankView;
+    std::unique_ptr<juce::Component> slotView;
+    std::unique_ptr<juce::Component> slotDetailView;
+
+    // Parsed from padkit::SvgImages::logo once the images exist; nothing is
+    // drawn while it is null.
+    std::unique_ptr<juce::Drawable> logo;
+
+    juce::Rectangle<int> bankViewArea, slotViewArea, slotDetailViewArea, browseViewArea;
+    juce::Rectangle<float> firstArrowArea, secondArrowArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitComponent)
+};
+} // namespace padkit

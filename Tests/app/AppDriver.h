@@ -1,0 +1,233 @@
+#pragma once
+
+// Drives the real application under the current X display, as a user would:
+// starting it with an environment of our choosing, finding its windows,
+// pressing keys and clicking with xdotool, and taking screenshots.
+
+#include "support/TestHelpers.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace test::app
+{
+struct WindowInfo
+{
+    juce::String id;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+inline juce::String run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut))
+        return {};
+
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (5000);
+    return output;
+}
+
+inline juce::Array<WindowInfo> visibleWindowsNamed (const juce::String& name)
+{
+    juce::Array<WindowInfo> result;
+    const auto ids = juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }).trim());
+
+    for (const auto& id : ids)
+    {
+        if (id.isEmpty())
+            continue;
+
+        WindowInfo info{ id };
+        for (const auto& line : juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", id })))
+        {
+            const auto value = line.fromFirstOccurrenceOf ("=", false, false).getIntValue();
+            if (line.startsWith ("WIDTH="))
+                info.width = value;
+            else if (line.startsWith ("HEIGHT="))
+                info.height = value;
+            else if (line.startsWith ("X="))
+                info.x = value;
+            else if (line.startsWith ("Y="))
+                info.y = value;
+        }
+        result.add (info);
+    }
+
+    return result;
+}
+
+/** The first visible window of that name for which the test holds, waiting for it. */
+inline WindowInfo waitForWindow (const juce::String& name, int timeoutMs, const std::function<bool (const WindowInfo&)>& test = nullptr)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        for (const auto& w : visibleWindowsNamed (name))
+            if (test == nullptr || test (w))
+                return w;
+
+        juce::Thread::sleep (50);
+    }
+
+    return {};
+}
+
+inline bool waitForNoWindow (const juce::String& name, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        if (visibleWindowsNamed (name).isEmpty())
+            return true;
+
+        juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+inline void keys (const juce::StringArray& keyNames)
+{
+    juce::StringArray command{ "xdotool", "key", "--delay", "120" };
+    command.addArray (keyNames);
+    run (command);
+    juce::Thread::sleep (200);
+}
+
+inline void type (const juce::String& text)
+{
+    run ({ "xdotool", "type", "--delay", "20", text });
+    juce::Thread::sleep (200);
+}
+
+inline void click (int x, int y)
+{
+    run ({ "xdotool", "mousemove", "--sync", juce::String (x), juce::String (y), "click", "1" });
+    juce::Thread::sleep (300);
+}
+
+/** The whole screen as a PNG in the build folder's screenshot folder. */
+inline juce::File screenshot (const juce::String& name)
+{
+    const juce::File dir (ZENTO_SCREENSHOT_DIR);
+    dir.createDirectory();
+    const auto file = dir.getChildFile (name + ".png");
+    run ({ "import", "-window", "root", file.getFullPathName() });
+    return file;
+}
+
+/** The environment of a user whose home folder is the given one. */
+inline juce::StringArray environmentFor (const juce::File& home, const juce::String& lang)
+{
+    juce::StringArray env;
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const juce::String entry (*e);
+        const auto key = entry.upToFirstOccurrenceOf ("=", false, false);
+        if (key != "HOME" && key != "XDG_DATA_HOME" && ! key.startsWith ("LC_") && key != "LANG" && key != "LANGUAGE")
+            env.add (entry);
+    }
+    env.add ("HOME=" + home.getFullPathName());
+    env.add ("LANG=" + lang);
+    return env;
+}
+
+/** Starts a program with the given environment; output goes to the log file. */
+inline pid_t spawn (const juce::String& binary, const juce::StringArray& args, const juce::StringArray& env, const juce::File& log = {})
+{
+    std::vector<std::string> argStrings{ binary.toStdString() }, envStrings;
+    for (const auto& a : args)
+        argStrings.push_back (a.toStdString());
+    for (const auto& e : env)
+        envStrings.push_back (e.toStdString());
+
+    std::vector<char*> argv, envp;
+    for (auto& s : argStrings)
+        argv.push_back (s.data());
+    for (auto& s : envStrings)
+        envp.push_back (s.data());
+    argv.push_back (nullptr);
+    envp.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    if (log != juce::File())
+    {
+        posix_spawn_file_actions_addopen (&actions, 1, log.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    }
+
+    pid_t pid = -1;
+    if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+
+    posix_spawn_file_actions_destroy (&actions);
+    return pid;
+}
+
+/** Runs the command-line tool as the given user; returns its exit status and output. */
+inline std::pair<int, juce::String> runTool (const juce::File& home, const juce::StringArray& args)
+{
+    const auto log = home.getChildFile ("tool-output.txt");
+    const auto pid = spawn (ZENTO_CLI_BINARY, args, environmentFor (home, "en_US.UTF-8"), log);
+    int raw = 0;
+
+    if (pid <= 0 || waitpid (pid, &raw, 0) != pid)
+        return { -1, {} };
+
+    return { WIFEXITED (raw) ? WEXITSTATUS (raw) : -1, log.loadFileAsString() };
+}
+
+/** The application process, started with a clean environment of our choosing. */
+class AppProcess
+{
+public:
+    AppProcess (const juce::File& home, const juce::String& lang)
+        : pid (spawn (ZENTO_APP_BINARY, {}, environmentFor (home, lang)))
+    {
+    }
+
+    ~AppProcess()
+    {
+        if (pid > 0 && ! exited)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+    void interrupt() const { kill (pid, SIGINT); }
+
+    /** The exit status, or -1 if the process is still running after the time-out. */
+    int waitForExit (int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            int status = 0;
+            if (waitpid (pid, &status, WNOHANG) == pid)
+            {
+                exited = true;
+                return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            }
+            juce::Thread::sleep (20);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid = -1;
+    bool exited = false;
+
+    JUCE_DECLARE_NON_COPYABLE (AppProcess)
+};
+} // namespace test::app

@@ -1,0 +1,556 @@
+// The editor's dialogs, driven in-process by pressing their buttons, and the
+// long commands behind their progress window.
+
+#include "padkit/ui/DialogHelper.h"
+#include "ServiceFixture.h"
+#include "common/AppSettings.h"
+#include "padkit/ui/CommandThread.h"
+
+#include <atomic>
+
+namespace
+{
+using padkit::ui::DialogHelper;
+using Icon = padkit::ui::MessageBoxIconTypeComponent::IconType;
+
+juce::Button* findButton (juce::AlertWindow& alert, const juce::String& text)
+{
+    for (int i = 0; i < alert.getNumButtons(); ++i)
+        if (padkit::ui::DialogHelper::getAlertButton (alert, i)->getButtonText() == text)
+            return padkit::ui::DialogHelper::getAlertButton (alert, i);
+
+    return nullptr;
+}
+
+juce::StringArray buttonTexts (juce::AlertWindow& alert)
+{
+    juce::StringArray texts;
+    for (int i = 0; i < alert.getNumButtons(); ++i)
+        texts.add (padkit::ui::DialogHelper::getAlertButton (alert, i)->getButtonText());
+    return texts;
+}
+
+/** The alert's message: the framework keeps it only in the accessible description. */
+juce::String messageOf (juce::AlertWindow& alert)
+{
+    return alert.getDescription().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
+}
+
+int iconOf (juce::AlertWindow& alert)
+{
+    for (auto* child : alert.getChildren())
+        if (auto* marker = dynamic_cast<padkit::ui::MessageBoxIconTypeComponent*> (child))
+            return marker->getIconType();
+
+    return -1;
+}
+
+/** Clicks a button as the user would and waits until its modal callback ran. */
+void press (juce::AlertWindow* alert, const juce::String& text)
+{
+    ASSERT_NE (alert, nullptr);
+    auto* button = findButton (*alert, text);
+    ASSERT_NE (button, nullptr) << text;
+    button->triggerClick();
+    juce::Component::SafePointer<juce::AlertWindow> safe (alert);
+    test::pumpUntil ([&]
+                     { return safe == nullptr || ! safe->isCurrentlyModal(); },
+                     3000);
+    test::pumpFor (50);
+}
+
+/** Settings of a test's own project folder; the singleton goes with the test. */
+struct DialogFixture : test::ServiceFixture
+{
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        settings().setWarnDeleting (true);
+        settings().setWarnOverwriting (true);
+    }
+
+    void TearDown() override
+    {
+        DialogHelper::deleteAllResources();
+        DialogHelper::setVolumeListRoots ({});
+        common::AppSettingsSingleton::deleteInstance();
+    }
+
+    static common::AppSettings& settings() { return *common::AppSettingsSingleton::getInstance(); }
+};
+
+TEST_F (DialogFixture, ConfirmationsFollowTheirSettingAndRunTheActionOnlyOnYes)
+{
+    struct Case
+    {
+        std::function<void (std::function<void()>)> show;
+        bool deleting;
+        const char* title;
+        const char* message;
+    };
+
+    const std::vector<Case> cases{
+        { [] (auto f)
+          { DialogHelper::showSlotDeleteConfirmation ("Kick 01", f); },
+          true,
+          "Delete SLOT",
+          "Are you sure you want to delete 'Kick 01'?" },
+        { [] (auto f)
+          { DialogHelper::showBankDeleteConfirmation ("Drums", f); },
+          true,
+          "Delete BANK",
+          "Are you sure you want to delete 'Drums'?" },
+        { [] (auto f)
+          { DialogHelper::showBankCollectionDeleteConfirmation ("Drums", f); },
+          true,
+          "Delete BANK",
+          "Are you sure you want to delete 'Drums'?" },
+        { [] (auto f)
+          { DialogHelper::showBankOverwriteConfirmation (f); },
+          false,
+          "Overwrite BANK",
+          "Are you sure you want to overwrite?" },
+        { [] (auto f)
+          { DialogHelper::showSlotOverwriteConfirmation (f); },
+          false,
+          "Overwrite SLOT",
+          "Are you sure you want to overwrite?" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        int calls = 0;
+
+        // Setting on: the question is asked; No does nothing, Yes acts once.
+        c.show ([&]
+                { ++calls; });
+        auto* alert = DialogHelper::getCurrentAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_TRUE (alert->isCurrentlyModal());
+        EXPECT_EQ (alert->getName(), c.title);
+        EXPECT_EQ (messageOf (*alert), c.message);
+        EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "Yes", "No" }));
+        EXPECT_EQ (iconOf (*alert), Icon::QuestionIcon);
+        press (alert, "No");
+        EXPECT_EQ (calls, 0);
+        EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+
+        c.show ([&]
+                { ++calls; });
+        press (DialogHelper::getCurrentAlert(), "Yes");
+        EXPECT_EQ (calls, 1);
+        EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+
+        // Setting off: the action runs at once, no window.
+        c.deleting ? settings().setWarnDeleting (false) : settings().setWarnOverwriting (false);
+        c.show ([&]
+                { ++calls; });
+        EXPECT_EQ (calls, 2);
+        EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+        settings().setWarnDeleting (true);
+        settings().setWarnOverwriting (true);
+    }
+}
+
+TEST_F (DialogFixture, ANewDialogReplacesTheOldOneWithoutRunningItsAction)
+{
+    bool firstRan = false, secondRan = false;
+    DialogHelper::showSlotDeleteConfirmation ("A", [&]
+                                              { firstRan = true; });
+    juce::Component::SafePointer<juce::AlertWindow> first (DialogHelper::getCurrentAlert());
+    DialogHelper::showSlotDeleteConfirmation ("B", [&]
+                                              { secondRan = true; });
+    test::pumpFor (50);
+
+    EXPECT_EQ (first, nullptr);
+    ASSERT_NE (DialogHelper::getCurrentAlert(), nullptr);
+    EXPECT_TRUE (DialogHelper::getCurrentAlert()->isCurrentlyModal()) << "the old alert's callback must not close its successor";
+    press (DialogHelper::getCurrentAlert(), "Yes");
+    EXPECT_FALSE (firstRan);
+    EXPECT_TRUE (secondRan);
+}
+
+TEST_F (DialogFixture, BpmApplyConfirmationShowsTheValueAndIsAlwaysAsked)
+{
+    settings().setWarnOverwriting (false);
+    settings().setWarnDeleting (false);
+    bool applied = false;
+    DialogHelper::showSlotDetailBpmApplyConfirmation (120.5, [&]
+                                                      { applied = true; });
+
+    auto* alert = DialogHelper::getCurrentAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "BPM Calculation Result\r\n 120.50");
+    EXPECT_EQ (messageOf (*alert), "Do you want to apply this BPM?");
+    EXPECT_EQ (padkit::ui::DialogHelper::getAlertButton (*alert, 0)->findColour (juce::TextButton::buttonColourId), juce::Colours::white);
+    press (alert, "Yes");
+    EXPECT_TRUE (applied);
+}
+
+TEST_F (DialogFixture, NameInputChecksEmptyLengthAndTakenNamesInThatOrder)
+{
+    juce::StringArray offered;
+    bool accept = false;
+    DialogHelper::showBankCollectionSaveAsDialog ("Drums", [&] (const juce::String& name)
+                                                  { offered.add (name); return accept; });
+
+    auto* alert = DialogHelper::getCurrentAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Save As");
+    EXPECT_EQ (alert->getTextEditorContents ("text"), "Drums");
+    EXPECT_EQ (iconOf (*alert), Icon::InfoIcon);
+
+    const struct
+    {
+        juce::String text;
+        juce::String message;
+        int offeredAfter;
+    } cases[] = {
+        { "", "Name cannot be empty.\r\nPlease enter a name.", 0 },
+        { juce::String::repeatedString ("x", 51), "Name is too long.\r\nPlease enter within 50 characters.", 0 },
+        { " spaced ", "That name is already in use.\r\nPlease enter a different name.", 1 }, // not trimmed
+        { juce::String::repeatedString ("y", 50), "That name is already in use.\r\nPlease enter a different name.", 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        alert->getTextEditor ("text")->setText (c.text);
+        press (alert, "OK");
+        ASSERT_EQ (DialogHelper::getCurrentAlert(), alert) << "the dialog stays open";
+        EXPECT_TRUE (alert->isCurrentlyModal());
+        EXPECT_EQ (messageOf (*alert), c.message);
+        EXPECT_EQ (alert->getTextEditorContents ("text"), c.text) << "the typed text is kept";
+        EXPECT_EQ (offered.size(), c.offeredAfter);
+    }
+
+    EXPECT_EQ (offered[0], " spaced ");
+
+    accept = true;
+    press (alert, "OK");
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+    EXPECT_EQ (offered.size(), 3);
+}
+
+TEST_F (DialogFixture, BpmInputTakesOnlyDigitsAndPointAndStaysOpenWhenRefused)
+{
+    juce::StringArray offered;
+    bool accept = false;
+    DialogHelper::showSlotDetailBpmInputDialog ([&] (const juce::String& text)
+                                                { offered.add (text); return accept; });
+
+    auto* alert = DialogHelper::getCurrentAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Please enter BPM.");
+    auto* editor = alert->getTextEditor ("text");
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getTextToShowWhenEmpty(), "Enter BPM");
+
+    editor->grabKeyboardFocus();
+    editor->insertTextAtCaret ("1a2-0,.5x");
+    EXPECT_EQ (editor->getText(), "120.5");
+
+    press (alert, "OK");
+    ASSERT_EQ (DialogHelper::getCurrentAlert(), alert);
+    EXPECT_EQ (messageOf (*alert), "BPM input is required to set as loop.\r\nValid range is 40.00-999.99.");
+    EXPECT_EQ (editor->getText(), "120.5");
+
+    press (alert, "Cancel");
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+    EXPECT_EQ (offered, juce::StringArray ({ "120.5" }));
+}
+
+//==============================================================================
+/** A fake system whose one USB stick is mounted on a folder of ours. */
+struct FakeDrive
+{
+    test::ScopedTempDir sys;
+    test::ScopedTempDir mountPoint;
+    juce::StringArray lines;
+
+    FakeDrive()
+    {
+        const auto disk = (sys / "sys/devices/pci0000:00/usb1/1-2/host6/block/sdb");
+        disk.getChildFile ("device").createDirectory();
+        disk.getChildFile ("removable").replaceWithText ("1\n");
+        disk.getChildFile ("ro").replaceWithText ("0\n");
+        disk.getChildFile ("device/model").replaceWithText ("Cruzer\n");
+        const auto part = disk.getChildFile ("sdb1");
+        part.createDirectory();
+        part.getChildFile ("partition").replaceWithText ("1\n");
+        part.getChildFile ("ro").replaceWithText ("0\n");
+        (sys / "sys/dev/block").createDirectory();
+        disk.createSymbolicLink (sys / "sys/dev/block/8:16", true);
+        part.createSymbolicLink (sys / "sys/dev/block/8:17", true);
+        (sys / "proc/self").createDirectory();
+        (sys / "dev").createDirectory();
+        lines.add ("20 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw");
+        plug();
+    }
+
+    void plug()
+    {
+        lines.add ("21 1 8:17 / " + mountPoint.get().getFullPathName() + " rw,nosuid,nodev shared:2 - vfat /dev/sdb1 rw");
+        write();
+    }
+
+    void unplug()
+    {
+        lines.remove (1);
+        write();
+    }
+
+    void write() { (sys / "proc/self/mountinfo").replaceWithText (lines.joinIntoString ("\n") + "\n"); }
+
+    common::RemovableVolumeList::SystemRoots roots() const { return { sys / "proc", sys / "sys", sys / "dev" }; }
+};
+
+TEST_F (DialogFixture, DriveSelectionOffersTheDrivesAndActsOnlyOnAnUnchangedList)
+{
+    FakeDrive drive;
+    DialogHelper::setVolumeListRoots (drive.roots());
+
+    juce::Array<juce::File> chosen;
+    auto show = [&]
+    {
+        DialogHelper::showDriveSelectionDialog ("Import", [&] (juce::File root)
+                                                { chosen.add (root); });
+        return DialogHelper::getCurrentAlert();
+    };
+
+    auto* alert = show();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (messageOf (*alert), "Select a drive.");
+    EXPECT_EQ (iconOf (*alert), Icon::QuestionIcon);
+    auto* combo = alert->getComboBoxComponent ("drives");
+    ASSERT_NE (combo, nullptr);
+    EXPECT_EQ (combo->getNumItems(), 1);
+    EXPECT_EQ (combo->getText(), drive.mountPoint.get().getFileName());
+    press (alert, "OK");
+    ASSERT_EQ (chosen.size(), 1);
+    EXPECT_EQ (chosen[0], drive.mountPoint.get());
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+
+    // Cancel does nothing.
+    press (show(), "Cancel");
+    EXPECT_EQ (chosen.size(), 1);
+
+    // The drive went away while the dialog was open: OK closes it, nothing else.
+    alert = show();
+    drive.unplug();
+    press (alert, "OK");
+    EXPECT_EQ (chosen.size(), 1);
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+
+    // No drive at all: a notice with OK only.
+    alert = show();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Import");
+    EXPECT_EQ (messageOf (*alert), "No available drives found.");
+    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "OK" }));
+    EXPECT_EQ (iconOf (*alert), Icon::InfoIcon);
+    press (alert, "OK");
+    EXPECT_EQ (chosen.size(), 1);
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+}
+
+//==============================================================================
+/** A backup that takes as long as the test wants and stops only some time
+    after it was asked to, as a package writer finishing its block does. */
+struct SlowService : test::RecordingService
+{
+    std::atomic<int> calls{ 0 };
+    std::atomic<bool> finish{ false }, sawCancel{ false }, succeedAfterCancel{ false };
+    std::atomic<int> stopDelayMs{ 0 };
+
+    bool backupDataSet (const juce::File&, juce::ThreadWithProgressWindow* window) override
+    {
+        ++calls;
+
+        for (int i = 0; ! finish; ++i)
+        {
+            if (window->threadShouldExit())
+            {
+                sawCancel = true;
+                juce::Thread::sleep (stopDelayMs);
+                return succeedAfterCancel.load();
+            }
+
+            window->setProgress ((i % 100) / 100.0);
+            juce::Thread::sleep (5);
+        }
+
+        return true;
+    }
+};
+
+struct LongCommandFixture : DialogFixture
+{
+    SlowService slow;
+    test::ScopedTempDir out;
+
+    DialogHelper::CommandThread::ProgressWindow& window() { return DialogHelper::getCommandThread()->getProgressWindow(); }
+
+    bool completedAlertShown()
+    {
+        auto* alert = DialogHelper::getCurrentAlert();
+        return alert != nullptr && alert->isVisible() && messageOf (*alert) == "Completed.";
+    }
+
+    void startBackup()
+    {
+        DialogHelper::onBackupFileChosen (slow, out / "b.zip");
+        ASSERT_NE (DialogHelper::getCommandThread(), nullptr);
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return window().getStatus() == "Processing..."; }));
+        EXPECT_TRUE (window().getAlertWindow()->isCurrentlyModal());
+        EXPECT_EQ (window().getAlertWindow()->getName(), "Backup");
+    }
+};
+
+TEST_F (LongCommandFixture, SuccessClosesTheProgressWindowAndShowsCompleted)
+{
+    startBackup();
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return slow.calls == 1; }));
+    auto* first = DialogHelper::getCommandThread();
+    DialogHelper::onBackupFileChosen (slow, out / "c.zip"); // refused while the first runs
+    EXPECT_EQ (DialogHelper::getCommandThread(), first);
+    test::pumpFor (200);
+    EXPECT_EQ (slow.calls.load(), 1);
+
+    slow.finish = true;
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return completedAlertShown(); }));
+    auto* alert = DialogHelper::getCurrentAlert();
+    EXPECT_EQ (alert->getName(), "Backup");
+    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "OK" }));
+    EXPECT_EQ (iconOf (*alert), -1) << "the completion message has no icon";
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return ! window().getAlertWindow()->isVisible(); }));
+    EXPECT_FALSE (DialogHelper::isCommandRunning());
+
+    press (alert, "OK");
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+}
+
+TEST_F (LongCommandFixture, CancelShowsCancelingUntilTheCommandStopsAndNeverCompleted)
+{
+    for (const bool succeedAnyway : { false, true })
+    {
+        SCOPED_TRACE (succeedAnyway ? "command succeeds after the cancel" : "command stops");
+        slow.sawCancel = false;
+        slow.succeedAfterCancel = succeedAnyway;
+        slow.stopDelayMs = 1500;
+        startBackup();
+
+        auto* progressAlert = window().getAlertWindow();
+        press (progressAlert, "Cancel");
+
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return window().getStatus() == "Canceling..." && progressAlert->isCurrentlyModal(); }));
+        EXPECT_FALSE (padkit::ui::DialogHelper::getAlertButton (*progressAlert, 0)->isEnabled());
+        EXPECT_TRUE (window().wasCancelled());
+        EXPECT_TRUE (DialogHelper::isCommandRunning()) << "the window stays while the command stops";
+
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return ! DialogHelper::isCommandRunning() && ! progressAlert->isVisible(); }));
+        EXPECT_TRUE (slow.sawCancel.load());
+        test::pumpFor (700);
+        EXPECT_FALSE (completedAlertShown());
+    }
+}
+
+TEST_F (LongCommandFixture, ClosingTheEditorCancelsTheCommandAndWaitsForIt)
+{
+    slow.stopDelayMs = 300;
+    startBackup();
+
+    DialogHelper::deleteAllResources();
+
+    EXPECT_TRUE (slow.sawCancel.load()) << "the command was asked to stop and had stopped";
+    EXPECT_EQ (DialogHelper::getCommandThread(), nullptr);
+    test::pumpFor (300);
+    EXPECT_FALSE (completedAlertShown());
+}
+
+//==============================================================================
+TEST_F (DialogFixture, BackupAndRestoreRoundTripThroughTheService)
+{
+    test::ScopedTempDir out;
+    const auto zip = out / "backup.zip";
+    ASSERT_TRUE (service.changeBankName (3, "Before"));
+
+    DialogHelper::onBackupFileChosen (service, zip);
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && messageOf (*a) == "Completed."; },
+                                  20000));
+    EXPECT_TRUE (zip.existsAsFile());
+    press (DialogHelper::getCurrentAlert(), "OK");
+
+    ASSERT_TRUE (service.changeBankName (3, "After"));
+
+    // Restore asks first; No leaves everything alone.
+    DialogHelper::onRestoreFileChosen (service, zip);
+    auto* alert = DialogHelper::getCurrentAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Restore");
+    EXPECT_EQ (messageOf (*alert), "All current contents will be overwritten.\r\nAre you sure you want to restore?");
+    EXPECT_EQ (iconOf (*alert), Icon::WarningIcon);
+    auto* backupThread = DialogHelper::getCommandThread();
+    press (alert, "No");
+    EXPECT_EQ (DialogHelper::getCommandThread(), backupThread) << "no restore started";
+
+    DialogHelper::onRestoreFileChosen (service, zip);
+    press (DialogHelper::getCurrentAlert(), "Yes");
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && messageOf (*a) == "Completed."; },
+                                  20000));
+    EXPECT_EQ (DialogHelper::getCurrentAlert()->getName(), "Restore");
+    test::pumpFor (100);
+    EXPECT_EQ (bankVM.getBank (3).name, "Before");
+    EXPECT_TRUE (service.errors.empty());
+}
+
+TEST_F (DialogFixture, AFailedRestoreReportsItsReasonAndShowsNoCompletion)
+{
+    test::ScopedTempDir out;
+    const auto junk = out / "junk.zip";
+    junk.replaceWithText ("not a zip");
+
+    DialogHelper::onRestoreFileChosen (service, junk);
+    press (DialogHelper::getCurrentAlert(), "Yes");
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return ! DialogHelper::isCommandRunning(); },
+                                  10000));
+    test::pumpFor (700);
+
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+    EXPECT_EQ (errorCodes(), std::vector<test::ErrorCode> ({ test::ErrorCode::UnsupportedFormat }));
+}
+
+TEST_F (DialogFixture, ExportFromTheServiceGoesThroughTheDriveSelection)
+{
+    FakeDrive drive;
+    DialogHelper::setVolumeListRoots (drive.roots());
+    ASSERT_TRUE (service.assignAudioFile (0, makeWav ("kick.wav", 0.5)));
+
+    ASSERT_TRUE (service.showExportDialog());
+    auto* alert = DialogHelper::getCurrentAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Export");
+    press (alert, "OK");
+
+    ASSERT_NE (DialogHelper::getCommandThread(), nullptr);
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && messageOf (*a) == "Completed."; },
+                                  20000));
+    EXPECT_EQ (DialogHelper::getCurrentAlert()->getName(), "Export");
+
+    juce::Array<juce::File> written;
+    drive.mountPoint.get().findChildFiles (written, juce::File::findFiles, true, "*.wav");
+    EXPECT_FALSE (written.isEmpty());
+    EXPECT_TRUE (service.errors.empty());
+}
+} // namespace
