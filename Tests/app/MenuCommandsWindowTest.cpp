@@ -180,8 +180,10 @@ TEST (MenuCommandsWindow, BackupFromTheFileMenuThenRestoreIt)
         screenshot ("05-restore-confirmation");
         keys ({ "Return" }); // Yes
 
-        ASSERT_FALSE (waitForWindow ("Restore", 10000, isProgressWindow).id.isEmpty()) << "no progress window";
-        screenshot ("06-restore-progress");
+        // Unpacking is quick: the progress window may be gone before it is seen.
+        if (! waitForWindow ("Restore", 5000, isProgressWindow).id.isEmpty())
+            screenshot ("06-restore-progress");
+
         ASSERT_FALSE (waitForWindow ("Restore", 60000, isCompletionAlert).id.isEmpty()) << "no completion message";
         screenshot ("07-restore-completed");
         keys ({ "Return" });

@@ -2,8 +2,8 @@
 // long commands behind their progress window.
 
 #include "padkit/ui/DialogHelper.h"
-#include "ServiceFixture.h"
 #include "common/AppSettings.h"
+#include "padkit/ServiceFixture.h"
 #include "padkit/ui/CommandThread.h"
 
 #include <atomic>
