@@ -1,5 +1,6 @@
 #include "padkit/PadkitComponent.h"
 
+#include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/MessageResolver.h"
@@ -39,6 +40,9 @@ PadkitComponent::PadkitComponent()
     service->setSlotVM (slotViewModel.get());
     service->setSlotPadVM (slotPadViewModel.get());
     service->setSlotDetailVM (slotDetailViewModel.get());
+
+    if (const auto logoXml = juce::parseXML (juce::String::fromUTF8 (padkit::SvgImages::logo)))
+        logo = juce::Drawable::createFromSVG (*logoXml);
 
     // The views, each registered as observer of its view model (and the bank and
     // slot views as clipboard observers), and the spotlight guide over the slot

@@ -90,8 +90,7 @@ private:
     std::unique_ptr<juce::Component> slotView;
     std::unique_ptr<juce::Component> slotDetailView;
 
-    // Parsed from padkit::SvgImages::logo once the images exist; nothing is
-    // drawn while it is null.
+    // The wordmark, parsed once from padkit::SvgImages::logo.
     std::unique_ptr<juce::Drawable> logo;
 
     juce::Rectangle<int> bankViewArea, slotViewArea, slotDetailViewArea, browseViewArea;
