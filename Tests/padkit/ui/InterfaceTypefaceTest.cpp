@@ -1,5 +1,7 @@
 #include "padkit/ui/InterfaceTypeface.h"
+#include "padkit/ui/FontFileTypeface.h"
 #include "padkit/ui/UiTestHelpers.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,25 @@ TEST (InterfaceTypeface, FaceByLanguage)
     };
     for (const auto& [lang, face] : cases)
         EXPECT_EQ (InterfaceTypeface::getTypefaceNameForLanguage (lang), juce::String (face)) << lang;
+}
+
+TEST (FontFileTypeface, OpensOneFaceOfACollectionAndRefusesOthers)
+{
+    const juce::File collection ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    ASSERT_TRUE (collection.existsAsFile()) << "fonts-noto-cjk is installed by scripts/setup";
+    const auto sc = padkit::ui::FontFileTypeface::open (collection, "Noto Sans CJK SC", "Regular");
+    ASSERT_NE (sc, nullptr);
+    EXPECT_EQ (sc->getName(), "Noto Sans CJK SC");
+    EXPECT_EQ (padkit::ui::FontFileTypeface::open (collection, "Noto Sans CJK SC", "Bold"), nullptr);
+    EXPECT_EQ (padkit::ui::FontFileTypeface::open (collection, "No Such Family", "Regular"), nullptr);
+
+    test::ScopedTempDir dir;
+    const auto garbage = dir / "garbage.ttf";
+    juce::MemoryBlock noise (4096);
+    juce::Random (7).fillBitsRandomly (noise.getData(), noise.getSize());
+    ASSERT_TRUE (garbage.replaceWithData (noise.getData(), noise.getSize()));
+    EXPECT_EQ (padkit::ui::FontFileTypeface::open (garbage, "DejaVu Sans", "Book"), nullptr);
+    EXPECT_EQ (padkit::ui::FontFileTypeface::open (dir / "missing.ttf", "DejaVu Sans", "Book"), nullptr);
 }
 
 // One glyph in a label, drawn white on black.
