@@ -1,0 +1,54 @@
+#!/bin/sh
+# Whole-process comparison of `zento8 convert` (slot WAV: stereo, 96000 Hz,
+# 24 bits, libsoxr at very high quality) with ffmpeg doing the same quality of
+# work (its soxr resampler) and with ffmpeg's default resampler, side by side
+# in one hyperfine run per source format; then peak memory on 30 minutes.
+# Usage: compare_resampler_with_ffmpeg.sh ZENTO8 WORK_DIR [RUNS]
+# ZENTO8 should be a Release build without tests (build/release). The inputs
+# (3 minutes of 44.1 kHz stereo as WAV, FLAC, MP3 and AAC; 30 minutes of WAV)
+# are synthesised into WORK_DIR once with ffmpeg.
+# Needs: hyperfine, ffmpeg (with libmp3lame and soxr), GNU time, python3.
+set -eu
+zento8=$1 work=$2 runs=${3:-10}
+mkdir -p "$work"
+cd "$work"
+
+ff="ffmpeg -nostdin -hide_banner -loglevel error -y"
+
+# A tone, a sweep and pink noise, so that no encoder gets an easy ride.
+make_wav() # seconds name
+{
+    [ -f "$2" ] || $ff -f lavfi -i "sine=f=440:r=44100:d=$1" -f lavfi -i "anoisesrc=c=pink:r=44100:d=$1:a=0.3" \
+        -f lavfi -i "aevalsrc=0.3*sin(2*PI*(100+1000*t)*t):s=44100:d=$1" \
+        -filter_complex "[0][1][2]amix=inputs=3,volume=1.5,pan=stereo|c0=c0|c1=0.8*c0" -c:a pcm_s16le "$2"
+}
+
+make_wav 180 in3.wav
+[ -f in3.flac ] || $ff -i in3.wav in3.flac
+[ -f in3.mp3 ] || $ff -i in3.wav -c:a libmp3lame -b:a 192k in3.mp3
+[ -f in3.m4a ] || $ff -i in3.wav -c:a aac -b:a 192k in3.m4a
+make_wav 1800 in30.wav
+
+for ext in wav flac mp3 m4a; do
+    hyperfine --warmup 2 --runs "$runs" --export-json "result-$ext.json" --export-markdown "result-$ext.md" \
+        -n "zento8 $ext" "$zento8 convert in3.$ext a.wav" \
+        -n "ffmpeg soxr $ext" "$ff -i in3.$ext -af aresample=96000:resampler=soxr -ac 2 -c:a pcm_s24le b.wav" \
+        -n "ffmpeg plain $ext" "$ff -i in3.$ext -ar 96000 -ac 2 -c:a pcm_s24le c.wav" >/dev/null
+    # Ratios of wall and CPU (user + system) time against both ffmpeg runs.
+    python3 - "result-$ext.json" <<'PY'
+import json, sys
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+z, s, p = [r[k] for k in sorted(r, key=lambda k: ("zento8" not in k, "plain" in k))]
+cpu = lambda x: x["user"] + x["system"]
+print(f'{z["command"]:>10}: wall {z["mean"]:.3f} s, cpu {cpu(z):.3f} s | '
+      f'vs soxr: wall {z["mean"] / s["mean"]:.2f}, cpu {cpu(z) / cpu(s):.2f} | '
+      f'vs plain: wall {z["mean"] / p["mean"]:.2f}, cpu {cpu(z) / cpu(p):.2f}')
+PY
+done
+
+echo "peak memory, 30 minutes of wav:"
+/usr/bin/time -v "$zento8" convert in30.wav a.wav 2>&1 >/dev/null | grep -E "Maximum resident|Elapsed" | sed 's/^/  zento8: /'
+/usr/bin/time -v $ff -i in30.wav -af aresample=96000:resampler=soxr -ac 2 -c:a pcm_s24le b.wav 2>&1 |
+    grep -E "Maximum resident|Elapsed" | sed 's/^/  ffmpeg soxr: /'
+
+rm -f a.wav b.wav c.wav
