@@ -232,11 +232,7 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
             if (zip.writeToStream (out, 9).failed())
                 DataSetFailure::raise (ErrorCopy);
 
-            out.flush();
-
-            // The framework's stream keeps an "ok" status after a short write
-            // on a full disk: the size on the disk tells the truth.
-            if (out.getStatus().failed() || workFile.getSize() != out.getPosition())
+            if (out.commit().failed())
                 DataSetFailure::raise (ErrorCopy);
         }
 
