@@ -198,7 +198,7 @@ TEST_F (DataSafety, OpeningUnderTheLockTidiesLeftovers)
 {
     dataSet.reset();
     const auto root = project.get();
-    const juce::StringArray leftovers{ "tmp/model/model.json", "tmp(7)/bankcollection/x.wav", "model/.model_temp1f2e3d.json", "model/samples/.Kick_temp9a8b.wav", "bankcollection/.bankcollection_tempabc.json", "model/samples/Orphan.wav" };
+    const juce::StringArray leftovers{ "tmp/model/model.json", "tmp(7)/bankcollection/x.wav", "model/.model_temp1f2e3d.json", "model/samples/.Kick_temp9a8b.wav", "bankcollection/.bankcollection_tempabc.json", "model/samples/Orphan.wav", ".swap-journal_temp12ab.json" };
 
     for (const auto& path : leftovers)
     {
