@@ -1,5 +1,7 @@
 #include "cli/ArgumentNames.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,8 +123,18 @@ juce::String ArgumentNames::convert (const char* argument)
 
     if (linkFolder == juce::File())
     {
-        linkFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("zento8-names-" + juce::String ((int) ::getpid()), {}, false);
+        const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+        // Folders of runs that were killed before they could remove theirs.
+        for (const auto& entry : juce::RangedDirectoryIterator (temp, false, "zento8-names-*", juce::File::findDirectories))
+        {
+            const auto pid = entry.getFile().getFileName().fromFirstOccurrenceOf ("zento8-names-", false, false).upToFirstOccurrenceOf ("(", false, false).getIntValue();
+
+            if (pid > 0 && ::kill (pid, 0) != 0 && errno == ESRCH)
+                entry.getFile().deleteRecursively (false);
+        }
+
+        linkFolder = temp.getNonexistentChildFile ("zento8-names-" + juce::String ((int) ::getpid()), {}, false);
 
         if (! linkFolder.createDirectory())
             return readable;

@@ -68,6 +68,10 @@ EditSession::EditSession (bool readOnly)
     service->setSlotDetailVM (slotDetailVM.get());
     ready = true;
 
+    // A reader saves nothing: once the set is open, writers need not wait for it.
+    if (readOnly)
+        lock.reset();
+
     warnAboutKeptFiles();
 }
 

@@ -20,8 +20,9 @@ namespace cli
 class EditSession
 {
 public:
-    /** With readOnly, nothing is saved; the lock is taken when it is free
-        (so that interrupted work is recovered first) and not waited for. */
+    /** With readOnly, nothing is saved; the lock is taken while the set is
+        opened when it is free (so that interrupted work is recovered and
+        leftovers removed first), never waited for, and released at once. */
     explicit EditSession (bool readOnly = false);
     ~EditSession();
 

@@ -7,6 +7,7 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
 
 using namespace padkit::dataset;
 
@@ -197,7 +198,7 @@ TEST_F (DataSafety, OpeningUnderTheLockTidiesLeftovers)
 {
     dataSet.reset();
     const auto root = project.get();
-    const juce::StringArray leftovers{ "tmp/model/model.json", "tmp(7)/bankcollection/x.wav", "model/.model_temp1f2e3d.json", "model/samples/.Kick_temp9a8b.wav", "bankcollection/.bankcollection_tempabc.json", "model/samples/Orphan.wav" };
+    const juce::StringArray leftovers{ "tmp/model/model.json", "tmp(7)/bankcollection/x.wav", "model/.model_temp1f2e3d.json", "model/samples/.Kick_temp9a8b.wav", "bankcollection/.bankcollection_tempabc.json", "model/samples/Orphan.wav", ".swap-journal_temp12ab.json" };
 
     for (const auto& path : leftovers)
     {
@@ -319,6 +320,18 @@ TEST (FolderSwapRun, MovesEverythingAndLeavesNoJournal)
     EXPECT_FALSE (root.getChildFile ("tmp(2)").exists());
     EXPECT_FALSE (root.getChildFile (FolderSwap::journalFileName).exists());
 
+    // A move that fails half-way: the moves made are undone.
+    root.getChildFile ("tmp/model/second.json").create();
+    root.getChildFile ("busy").createDirectory();
+    FolderSwap blocked (root);
+    blocked.addMove ("model", "tmp(4)");
+    blocked.addMove ("tmp/model", "busy");
+    EXPECT_TRUE (blocked.run().failed());
+    EXPECT_TRUE (root.getChildFile ("model/new.json").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("tmp/model/second.json").existsAsFile());
+    EXPECT_FALSE (root.getChildFile ("tmp(4)").exists());
+    EXPECT_FALSE (root.getChildFile (FolderSwap::journalFileName).exists());
+
     // A journal that cannot be written: nothing moves.
     root.getChildFile ("tmp/model").createDirectory();
     FolderSwap failing (root);
@@ -366,3 +379,84 @@ TEST_F (DataSafety, ControlCharactersAreRemovedFromNames)
     EXPECT_EQ (PdkCommon::makeSafeFileBase ("a/b\\c\x01"), "a_b_c");
     EXPECT_EQ (PdkCommon::makeSafeFileBase ("\n\t"), "sample");
 }
+
+namespace
+{
+struct LongOperationFault
+{
+    const char* name;
+    juce::int64 failAfterBytes; // -1: the step
+    Fault::Step step;
+};
+
+const LongOperationFault longOperationFaults[] = {
+    { "disk full at once", 0, Fault::Step::write },
+    { "disk full after 20000 bytes", 20000, Fault::Step::write },
+    { "fsync fails", -1, Fault::Step::sync },
+    { "rename fails", -1, Fault::Step::rename },
+};
+
+class LongOperations : public DataSafety,
+                       public ::testing::WithParamInterface<LongOperationFault>
+{
+protected:
+    std::unique_ptr<Fault> arm() const
+    {
+        return GetParam().failAfterBytes >= 0 ? std::make_unique<Fault> (GetParam().failAfterBytes)
+                                              : std::make_unique<Fault> (GetParam().step);
+    }
+
+    /** Everything stored in the project folder (the lock file aside). */
+    juce::StringPairArray projectTree() const
+    {
+        auto tree = test::describeTree (project.get());
+        tree.remove (".lock");
+        return tree;
+    }
+};
+} // namespace
+
+// Backup, restore, export and import on a failing disk: each fails, the data
+// set stays as it was, and nothing half-written is left anywhere.
+TEST_P (LongOperations, FailOnAFailingDiskAndLeaveEverythingAsItWas)
+{
+    const auto drive = scratch / "drive";
+    const auto package = scratch / "set.zip";
+    test::CountingProgress progress;
+    ASSERT_TRUE (dataSet->saveToProjectPackage (package, progress).wasOk());
+    ASSERT_TRUE (dataSet->exportToDevice (drive, progress).wasOk());
+    const auto packageBefore = juce::MD5 (package);
+    const auto driveBefore = test::describeTree (drive);
+    const auto before = projectTree();
+
+    const auto expectFailure = [&] (const char* what, const juce::Result& result)
+    {
+        SCOPED_TRACE (what);
+        EXPECT_TRUE (result.failed());
+        test::pumpFor (20); // the reloads the operations post
+        EXPECT_EQ (projectTree(), before);
+    };
+
+    {
+        const auto fault = arm();
+        expectFailure ("backup", dataSet->saveToProjectPackage (package, progress));
+        expectFailure ("restore", dataSet->restoreFromProjectPackage (package, progress));
+        expectFailure ("import", dataSet->ImportFromDevice (drive, progress));
+    }
+
+    EXPECT_EQ (juce::MD5 (package), packageBefore);
+
+    {
+        const auto fault = arm();
+        EXPECT_TRUE (dataSet->exportToDevice (drive, progress).failed());
+    }
+
+    // The drive's settings file only ever belongs to a complete export.
+    EXPECT_FALSE (drive.getChildFile ("Orvelle/ZENTO-8/ZENTO-8SETTINGS.json").existsAsFile());
+
+    for (const auto& entry : juce::RangedDirectoryIterator (scratch.get(), true, ".*", juce::File::findFiles))
+        ADD_FAILURE() << "left behind: " << entry.getFile().getFullPathName();
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, LongOperations, ::testing::ValuesIn (longOperationFaults), [] (const auto& testInfo)
+                          { return juce::String (testInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });

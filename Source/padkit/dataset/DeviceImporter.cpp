@@ -125,7 +125,9 @@ void DeviceImporter::importSlot (juce::DynamicObject& slot, const juce::File& ba
         if (! source.existsAsFile())
             DataSetFailure::raise (ErrorNotFound);
 
-        const auto name = PdkCommon::decomposeFilename (fileName);
+        auto name = PdkCommon::decomposeFilename (fileName);
+        name.baseName = PdkCommon::makeSafeFileBase (name.baseName);
+        name.extension = PdkCommon::removeControlCharacters (name.extension);
         target = samplesFolder.getNonexistentChildFile (name.baseName, name.extension, true);
 
         if (! common::FileCopy::copy (source, target))

@@ -2,8 +2,9 @@
 
 namespace padkit::dataset
 {
-FileOutputStreamWithCallback::FileOutputStreamWithCallback (const juce::File& file, size_t bufferSize)
-    : stream (file, bufferSize)
+FileOutputStreamWithCallback::FileOutputStreamWithCallback (const juce::File& file, size_t)
+    : writer (file)
+    , stream (writer.getStream())
 {
 }
 

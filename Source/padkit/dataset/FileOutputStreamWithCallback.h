@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CheckedFileWriter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -7,15 +9,22 @@
 namespace padkit::dataset
 {
 /** A file output stream that reports its progress every so many bytes and
-    calls back when a write fails. */
+    calls back when a write fails. The bytes go through a CheckedFileWriter:
+    the file appears under its name, complete and on the disk, only at
+    commit(). */
 class FileOutputStreamWithCallback : public juce::OutputStream
 {
 public:
     explicit FileOutputStreamWithCallback (const juce::File& file, size_t bufferSize = 65536);
 
-    bool openedOk() const noexcept { return stream.openedOk(); }
-    juce::Result getStatus() const { return stream.getStatus(); }
-    juce::Result truncate() { return stream.truncate(); }
+    bool openedOk() const noexcept { return writer.openedOk(); }
+    juce::Result getStatus() const { return writer.getStatus(); }
+
+    /** The file starts empty; kept for callers that truncate before writing. */
+    juce::Result truncate() { return writer.getStatus(); }
+
+    /** Makes the written bytes the file's content (every step checked). */
+    juce::Result commit() { return writer.commit(); }
 
     /** The callback receives the stream position each time at least step
         bytes were written since its last call. */
@@ -28,7 +37,8 @@ public:
     juce::int64 getPosition() override;
 
 private:
-    juce::FileOutputStream stream;
+    common::CheckedFileWriter writer;
+    juce::OutputStream& stream;
     std::function<void (juce::int64)> progressCallback;
     juce::int64 progressStep = 0;
     juce::int64 bytesSinceReport = 0;

@@ -138,15 +138,18 @@ void PdkDataSetImpl::tidyLeftovers (const juce::File& projectFolder)
     }
 
     // Temporary files of writes that never completed.
+    juce::Array<juce::File> folders{ projectFolder };
+
     for (const auto& name : { modelFolderName, bankCollectionFolderName })
     {
-        const auto folder = projectFolder.getChildFile (name);
-
-        for (const auto& dir : { folder, PdkCommon::getSamplesFolderForBaseFolder (folder) })
-            for (const auto& entry : juce::RangedDirectoryIterator (dir, false, ".*", juce::File::findFiles))
-                if (common::CheckedFileWriter::isTemporaryFileName (entry.getFile().getFileName()))
-                    entry.getFile().deleteFile();
+        folders.add (projectFolder.getChildFile (name));
+        folders.add (PdkCommon::getSamplesFolderForBaseFolder (projectFolder.getChildFile (name)));
     }
+
+    for (const auto& folder : folders)
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFiles))
+            if (common::CheckedFileWriter::isTemporaryFileName (entry.getFile().getFileName()))
+                entry.getFile().deleteFile();
 }
 
 juce::Result PdkDataSetImpl::saveAll()
@@ -232,11 +235,7 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
             if (zip.writeToStream (out, 9).failed())
                 DataSetFailure::raise (ErrorCopy);
 
-            out.flush();
-
-            // The framework's stream keeps an "ok" status after a short write
-            // on a full disk: the size on the disk tells the truth.
-            if (out.getStatus().failed() || workFile.getSize() != out.getPosition())
+            if (out.commit().failed())
                 DataSetFailure::raise (ErrorCopy);
         }
 
