@@ -6,6 +6,7 @@
 #include "padkit/ExportCmd.h"
 #include "padkit/ImportCmd.h"
 #include "padkit/RestoreCmd.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/ui/CommandThread.h"
 
 #include <stdexcept>
@@ -196,7 +197,7 @@ void DialogHelper::showBankCollectionOverwriteOrSaveAs (std::function<void()> on
         if (result == 1)
             onOverwrite();
         else if (result == 2)
-            showSaveAsDialog (name, isNameAccepted, 50);
+            showSaveAsDialog (name, isNameAccepted, padkit::dataset::DeviceLimits::maxNameLength);
     };
 
     juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon,
@@ -211,7 +212,7 @@ void DialogHelper::showBankCollectionOverwriteOrSaveAs (std::function<void()> on
 
 void DialogHelper::showBankCollectionSaveAsDialog (juce::String name, std::function<bool (const juce::String&)> isNameAccepted)
 {
-    showSaveAsDialog (name, std::move (isNameAccepted), 50);
+    showSaveAsDialog (name, std::move (isNameAccepted), padkit::dataset::DeviceLimits::maxNameLength);
 }
 
 void DialogHelper::showSaveAsDialog (const juce::String& initialText, std::function<bool (const juce::String&)> isNameAccepted, int maxLength)
