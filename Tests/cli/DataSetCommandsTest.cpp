@@ -131,9 +131,10 @@ TEST (DataSetCommands, InterruptCancelsABackupCleanly)
 
     const auto pid = startTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "backup", package.getFullPathName() });
     ASSERT_GT (pid, 0);
+    // Interrupt once the package is being written; a loaded machine may take a while to get there.
     ASSERT_TRUE (test::pumpUntil ([&]
-                                  { return out.getChildFile ("tmp").getSize() > 1000000; },
-                                  60000));
+                                  { return out.getChildFile ("tmp").getSize() > 65536; },
+                                  180000));
     kill (pid, SIGINT);
 
     const auto run = finishTool (pid, scratch.get());
