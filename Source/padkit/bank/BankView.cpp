@@ -129,6 +129,10 @@ public:
 
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override
     {
+        // Rows move with the left button; a right press that wanders is no drag.
+        if (juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers().isRightButtonDown())
+            return {};
+
         const auto row = rows.isEmpty() ? -1 : rows[0];
         return padkit::ui::DragDescription::makeBank (row, view.getText (nameColumn, row));
     }
@@ -635,17 +639,15 @@ void BankView::paint (juce::Graphics& g)
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
 
     if (headerRight != nullptr)
-        headerRight->drawAt (g, (float) (w - 276), 0.0f, 1.0f);
+        headerRight->drawAt (g, (float) (w - headerRightWidth), 0.0f, 1.0f);
     if (headerLeft != nullptr)
         headerLeft->drawAt (g, 0.0f, 0.0f, 1.0f);
 
-    if (w > 413)
-    {
-        g.setColour (juce::Colours::black);
-        g.fillRect (137, 0, w - 413, 11);
-        g.setColour (juce::Colour (headerLineColour));
-        g.drawLine (137.0f, 11.5f, (float) (w - 276), 11.5f, 1.0f);
-    }
+    // Wider than the two images: the strip of the right image runs on over
+    // the gap, so the header reads as one piece at any width.
+    const auto gap = juce::Rectangle<int> (headerLeftWidth, 0, w - headerLeftWidth - headerRightWidth, headerHeight);
+    if (headerRight != nullptr && gap.getWidth() > 0)
+        headerRight->draw (g, 1.0f, juce::AffineTransform::scale ((float) gap.getWidth() / (float) headerRightWidth, 1.0f).translated ((float) gap.getX(), 0.0f));
 
     const juce::DropShadow shadow (juce::Colour (backgroundColour).withMultipliedLightness (0.6f), 10, {});
     shadow.drawForRectangle (g, exportButton->getBounds().translated (0, 5));

@@ -53,7 +53,9 @@ public:
     static constexpr int exportButtonWidth = 270;
     static constexpr int exportButtonHeight = 40;
     static constexpr juce::uint32 backgroundColour = 0xff232323;
-    static constexpr juce::uint32 headerLineColour = 0xffdc6f02;
+    static constexpr int headerLeftWidth = 137;
+    static constexpr int headerRightWidth = 276;
+    static constexpr int headerHeight = 29;
 
     explicit BankView (IBankCommandDispatcher& dispatcher);
     ~BankView() override;
