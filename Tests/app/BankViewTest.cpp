@@ -544,6 +544,20 @@ TEST (BankViewInEditor, EditorShowsTheBankViewInItsPlace)
         const auto header = main.getLocalArea (bankView, juce::Rectangle<int> (150, 0, 20, 29));
         EXPECT_EQ (wide.getPixelAt (header.getX(), header.getY() + 20), juce::Colours::black);
         EXPECT_TRUE (test::ui::isNear (wide.getPixelAt (header.getX(), header.getY() + 15), juce::Colour (0xffff5b1a), 40));
+
+        // The language: tooltips and the menu follow at once.
+        common::AppSettingsSingleton::getInstance()->setGuiLangId ("de");
+        test::pumpFor (100);
+        EXPECT_EQ (bankView->getExportButton().getTooltip(), juce::String::fromUTF8 ("BANK-Informationen und die Audioquellen jedes SLOTs auf ein Speichermedium schreiben."));
+        auto* star = dynamic_cast<juce::SettableTooltipClient*> (bankView->getTable().getCellComponent (padkit::bank::BankView::favoriteColumn, 0));
+        ASSERT_NE (star, nullptr);
+        EXPECT_EQ (star->getTooltip(), "Als FAVORITEN-BANK festlegen");
+        const auto menu = bankView->createContextMenu (0);
+        juce::PopupMenu::MenuItemIterator first (menu);
+        ASSERT_TRUE (first.next());
+        EXPECT_EQ (first.getItem().text, "Kopieren");
+        common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
+        test::pumpFor (100);
     }
 
     common::AppSettingsSingleton::deleteInstance();
