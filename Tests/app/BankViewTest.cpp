@@ -563,3 +563,35 @@ TEST (BankViewInEditor, EditorShowsTheBankViewInItsPlace)
     common::AppSettingsSingleton::deleteInstance();
 }
 } // namespace
+
+namespace
+{
+TEST_F (BankViewFixture, AClickFocusesTheTableAndTheSelectedNameTurnsBoldAndMayScroll)
+{
+    service.changeBankName (4, "A name far too long to be shown whole in the row of the bank list");
+    click (rowPoint (4));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return table().hasKeyboardFocus (true); },
+                                  2000));
+    EXPECT_EQ (bankVM.getSelectedIdx(), 4);
+
+    auto* name = cell<padkit::bank::EditableTextCustomComponent> (BankView::nameColumn, 4);
+    ASSERT_NE (name, nullptr);
+    EXPECT_TRUE (name->getFont().isBold());
+    EXPECT_TRUE (name->isScrollAllowed());
+    EXPECT_FALSE (cell<padkit::bank::EditableTextCustomComponent> (BankView::nameColumn, 3)->isScrollAllowed());
+
+    // Focused, the selection is full orange.
+    const auto image = view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (tableX + 52, tableY + 4 * BankView::rowHeight + 2), juce::Colour (0xffff5b1a));
+
+    // The row under a drag is outlined in orange.
+    juce::Component other;
+    table().itemDragEnter ({ "BankCollection_0,x", &other, rowPoint (6).toInt() - table().getPosition() });
+    EXPECT_EQ (table().getDropRow(), 6);
+    const auto dragging = view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (dragging.getPixelAt (tableX + 100, tableY + 6 * BankView::rowHeight), juce::Colour (0xffff5b1a));
+    table().itemDragExit ({ "BankCollection_0,x", &other, {} });
+    EXPECT_EQ (table().getDropRow(), -1);
+}
+} // namespace
