@@ -68,7 +68,7 @@ void EditableTextCustomComponent::paint (juce::Graphics& g)
     if (getText().isEmpty() && ! isBeingEdited())
     {
         g.setColour (juce::Colour (placeholderColour));
-        g.setFont (getFont());
+        g.setFont (getFont().withStyle (juce::Font::plain));
         g.drawText (TRANS ("Click to enter name"), 10, 0, juce::jmax (0, getWidth() - 20), getHeight(), juce::Justification::centredLeft, true);
         return;
     }
