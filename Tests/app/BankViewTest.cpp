@@ -55,6 +55,12 @@ struct BankViewFixture : test::ServiceFixture
         juce::PopupMenu::dismissAllActiveMenus();
         test::pumpFor (20);
 
+        // A drop fades its drag image out on the desktop's animator; the fade
+        // must end while the display is still open.
+        test::pumpUntil ([]
+                         { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
+                         3000);
+
         if (view != nullptr)
         {
             service.removeClipboardObserver (view.get());
