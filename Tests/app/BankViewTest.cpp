@@ -597,7 +597,19 @@ TEST_F (BankViewFixture, AClickFocusesTheTableAndTheSelectedNameTurnsBoldAndMayS
     EXPECT_EQ (table().getDropRow(), 6);
     const auto dragging = view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f);
     EXPECT_EQ (dragging.getPixelAt (tableX + 100, tableY + 6 * BankView::rowHeight), juce::Colour (0xffff5b1a));
+
+    // Held against the lower edge once armed, the list scrolls on to show the rows below.
+    EXPECT_TRUE (table().isAutoScrollArmed());
+    const auto edge = juce::Point<int> (100, table().getHeight() - 2);
+    table().itemDragMove ({ "BankCollection_0,x", &other, edge });
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return table().getViewport()->getViewPositionY() > 0; },
+                                  2000));
+    table().itemDragMove ({ "BankCollection_0,x", &other, edge });
+    EXPECT_GE (table().getDropRow(), 9);
+
     table().itemDragExit ({ "BankCollection_0,x", &other, {} });
     EXPECT_EQ (table().getDropRow(), -1);
+    EXPECT_FALSE (table().isAutoScrollArmed());
 }
 } // namespace
