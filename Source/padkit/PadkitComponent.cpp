@@ -1,6 +1,7 @@
 #include "padkit/PadkitComponent.h"
 
 #include "padkit/PadkitSvgImages.h"
+#include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/MessageResolver.h"
@@ -44,8 +45,14 @@ PadkitComponent::PadkitComponent()
     if (const auto logoXml = juce::parseXML (juce::String::fromUTF8 (padkit::SvgImages::logo)))
         logo = juce::Drawable::createFromSVG (*logoXml);
 
-    // The views, each registered as observer of its view model (and the bank and
-    // slot views as clipboard observers), and the spotlight guide over the slot
+    bankView = std::make_unique<padkit::bank::BankView> (*bankViewModel);
+    bankView->setName ("bankView");
+    addAndMakeVisible (*bankView);
+    bankViewModel->addObserver (bankView.get());
+    service->addClipboardObserver (bankView.get());
+
+    // The other views, each registered as observer of its view model (and the
+    // slot view as clipboard observer), and the spotlight guide over the slot
     // view are added here by the issues that build them.
 }
 
@@ -54,6 +61,10 @@ PadkitComponent::~PadkitComponent()
     // A long command still running is cancelled and waited for before the
     // service it works on goes.
     padkit::ui::DialogHelper::deleteAllResources();
+
+    // No view may be told anything once it is gone.
+    service->removeClipboardObserver (bankView.get());
+    bankViewModel->removeObserver (bankView.get());
 
     // Nothing may reach the view models or the bubbles once they are gone.
     service->setSlotDetailVM (nullptr);
@@ -93,7 +104,7 @@ void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)
     // The notifier's listener list ignores an observer it already has.
     notifier->addObserver (messageResolver.get());
 
-    for (auto* view : { browseView.get(), bankView.get(), slotView.get(), slotDetailView.get() })
+    for (auto* view : { browseView.get(), static_cast<juce::Component*> (bankView.get()), slotView.get(), slotDetailView.get() })
         if (auto* observer = dynamic_cast<common::LocaleObserver*> (view))
             notifier->addObserver (observer);
 }

@@ -21,7 +21,8 @@ class BrowseViewModel;
 namespace padkit::bank
 {
 class BankViewModel;
-}
+class BankView;
+} // namespace padkit::bank
 namespace padkit::slot
 {
 class SlotViewModel;
@@ -55,6 +56,7 @@ public:
     padkit::service::PadkitService& getService() noexcept { return *service; }
     padkit::ui::MessageManager& getMessageManager() noexcept { return *messageManager; }
     juce::Component& getMessageHost() noexcept { return messageHost; }
+    padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
 
     /** Where the views sit after the last layout, whether or not a view is
         there yet. */
@@ -82,11 +84,10 @@ private:
     std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadViewModel;
     std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailViewModel;
 
-    // The four views are created here by the issues that build them (browse
-    // view, bank view, slot view, slot detail view); until then their grid
-    // cells stay empty.
+    // The views not built yet (browse view, slot view, slot detail view)
+    // leave their grid cells empty.
     std::unique_ptr<juce::Component> browseView;
-    std::unique_ptr<juce::Component> bankView;
+    std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<juce::Component> slotView;
     std::unique_ptr<juce::Component> slotDetailView;
 

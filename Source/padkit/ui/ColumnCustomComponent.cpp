@@ -18,6 +18,13 @@ void ColumnCustomComponent::Content::mouseDown (const juce::MouseEvent& e)
         rowComp->mouseDown (e.getEventRelativeTo (rowComp));
 }
 
+// A drag that starts on a cell drags its row, as it would from the row itself.
+void ColumnCustomComponent::Content::mouseDrag (const juce::MouseEvent& e)
+{
+    if (auto* rowComp = owner.getParentComponent())
+        rowComp->mouseDrag (e.getEventRelativeTo (rowComp));
+}
+
 void ColumnCustomComponent::Content::mouseUp (const juce::MouseEvent& e)
 {
     if (auto* rowComp = owner.getParentComponent())

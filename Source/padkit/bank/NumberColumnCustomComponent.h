@@ -1,0 +1,21 @@
+#pragma once
+
+#include "padkit/ui/ColumnCustomComponent.h"
+
+namespace padkit::bank
+{
+/** The bank number, 1 to 15, between the column rules. */
+class NumberColumnCustomComponent : public padkit::ui::ColumnCustomComponent
+{
+public:
+    explicit NumberColumnCustomComponent (juce::TableListBox* table);
+
+    void setRow (int newRow) override;
+    void paintColumn (juce::Graphics&, int width, int height) override;
+
+    static constexpr juce::uint32 ruleColour = 0xff232323;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NumberColumnCustomComponent)
+};
+} // namespace padkit::bank
