@@ -98,8 +98,7 @@ int EditSession::finish (int commandStatus)
 
     if (saved.failed())
     {
-        std::cerr << "zento8: " << TRANS ("The changes could not be saved ({reason}). The previous file was kept; saving is tried again at the next change.").replace ("{reason}", saved.getErrorMessage())
-                  << "\n";
+        std::cerr << "zento8: " << padkit::dataset::PdkDataSetImpl::describeSaveFailure (saved) << "\n";
         return 1;
     }
 

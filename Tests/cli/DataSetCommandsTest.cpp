@@ -131,9 +131,19 @@ TEST (DataSetCommands, InterruptCancelsABackupCleanly)
 
     const auto pid = startTool (scratch.get(), { "--data-dir", project.get().getFullPathName(), "backup", package.getFullPathName() });
     ASSERT_GT (pid, 0);
-    // Interrupt once the package is being written; a loaded machine may take a while to get there.
+    // The package is written beside its work file until it is complete.
+    const auto writtenSoFar = [&out, &package]
+    {
+        juce::int64 size = 0;
+
+        for (const auto& f : out.findChildFiles (juce::File::findFiles, false, "*"))
+            if (f != package)
+                size += f.getSize();
+
+        return size;
+    };
     ASSERT_TRUE (test::pumpUntil ([&]
-                                  { return out.getChildFile ("tmp").getSize() > 65536; },
+                                  { return writtenSoFar() > 1000000; },
                                   180000));
     kill (pid, SIGINT);
 
@@ -141,5 +151,5 @@ TEST (DataSetCommands, InterruptCancelsABackupCleanly)
     EXPECT_EQ (run.status, 130) << run.err;
     EXPECT_TRUE (run.err.contains ("cancelled")) << run.err;
     EXPECT_EQ (package.loadFileAsString(), "previous");
-    EXPECT_FALSE (out.getChildFile ("tmp").exists());
+    EXPECT_EQ (out.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
 }

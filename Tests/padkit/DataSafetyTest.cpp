@@ -69,12 +69,18 @@ TEST_F (DataSafety, FailedAutosaveIsReportedAndRetriedAtTheNextChange)
     const auto before = modelJson().loadFileAsString();
     const auto samples = sampleNames (modelSamples());
 
+    juce::StringArray reported;
+    dataSet->setSaveFailureCallback ([&reported] (const juce::String& message)
+                                     { reported.add (message); });
     slot (0, 0).setGainDb (-6.0f);
 
     {
         const Fault diskFull (8192);
         EXPECT_TRUE (save().failed());
     }
+
+    ASSERT_EQ (reported.size(), 1);
+    EXPECT_TRUE (reported[0].contains ("model.json")) << reported[0];
 
     EXPECT_TRUE (model().hasUnsavedChanges());
     EXPECT_TRUE (model().getLastSaveResult().failed());

@@ -3,6 +3,7 @@
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkBank.h"
 
+#include <functional>
 #include <memory>
 
 namespace padkit::dataset
@@ -58,6 +59,10 @@ public:
 
     /** How the last save ended. */
     virtual juce::Result getLastSaveResult() const = 0;
+
+    /** Called on the message thread each time a save fails (the window shows
+        it; the change stays pending and is saved again at the next change). */
+    virtual void setSaveFailureCallback (std::function<void (const juce::Result&)> callback) = 0;
 
     /** Deletes the samples no bank names, when the collection was loaded from
         a readable file and everything is saved. */

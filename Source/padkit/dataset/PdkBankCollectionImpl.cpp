@@ -179,6 +179,8 @@ void PdkBankCollectionImpl::saveIfNeeded()
     // A failed save stays dirty and is tried again at the next change.
     if (lastSaveResult.wasOk())
         dirty = false;
+    else if (onSaveFailed != nullptr)
+        onSaveFailed (lastSaveResult);
 }
 
 void PdkBankCollectionImpl::deleteUnreferencedWavFiles() const

@@ -46,6 +46,7 @@ public:
     bool isDirty() const noexcept { return dirty; }
     bool hasUnsavedChanges() const override { return dirty; }
     juce::Result getLastSaveResult() const override { return lastSaveResult; }
+    void setSaveFailureCallback (std::function<void (const juce::Result&)> callback) override { onSaveFailed = std::move (callback); }
     void deleteUnreferencedWavFiles() const override;
 
 private:
@@ -57,6 +58,7 @@ private:
     bool dirty = false;
     bool loadedCleanly = false;
     juce::Result lastSaveResult = juce::Result::ok();
+    std::function<void (const juce::Result&)> onSaveFailed;
     SaveGate* saveGate = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkBankCollectionImpl)

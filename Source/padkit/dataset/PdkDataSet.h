@@ -57,6 +57,10 @@ public:
         beside it are never cleaned up. */
     virtual juce::Array<juce::File> getKeptUnreadableFiles() const = 0;
 
+    /** Called on the message thread when an autosave of the model or the
+        collection fails, with the translated message to show. */
+    virtual void setSaveFailureCallback (std::function<void (const juce::String& message)> callback) = 0;
+
     /** The same operations reporting to any progress (the command-line tool's console). */
     virtual juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) = 0;
     virtual juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const = 0;

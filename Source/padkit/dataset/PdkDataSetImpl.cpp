@@ -166,6 +166,24 @@ juce::Result PdkDataSetImpl::saveAll()
     return juce::Result::ok();
 }
 
+void PdkDataSetImpl::setSaveFailureCallback (std::function<void (const juce::String& message)> callback)
+{
+    const auto forward = [callback] (const juce::Result& failure)
+    {
+        if (callback != nullptr)
+            callback (describeSaveFailure (failure));
+    };
+
+    model->setSaveFailureCallback (forward);
+    bankCollection->setSaveFailureCallback (forward);
+}
+
+juce::String PdkDataSetImpl::describeSaveFailure (const juce::Result& failure)
+{
+    return TRANS ("The changes could not be saved ({reason}). The previous file was kept; saving is tried again at the next change.")
+        .replace ("{reason}", failure.getErrorMessage());
+}
+
 juce::String PdkDataSetImpl::describeKeptFile (const juce::File& kept)
 {
     const auto original = kept.getSiblingFile (kept.getFileName().upToFirstOccurrenceOf (RecordFile::unreadableMarker, false, false));

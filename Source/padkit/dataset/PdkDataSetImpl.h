@@ -33,6 +33,10 @@ public:
 
     juce::Result saveAll() override;
     juce::Array<juce::File> getKeptUnreadableFiles() const override;
+    void setSaveFailureCallback (std::function<void (const juce::String& message)> callback) override;
+
+    /** The translated sentence that tells the user a save failed. */
+    static juce::String describeSaveFailure (const juce::Result& failure);
 
     /** Loads the model and the collection from the stored files, replacing the
         records' contents in place. Message thread only.

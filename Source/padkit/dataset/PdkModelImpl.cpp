@@ -148,6 +148,8 @@ void PdkModelImpl::saveIfNeeded()
     // A failed save stays dirty and is tried again at the next change.
     if (lastSaveResult.wasOk())
         dirty = false;
+    else if (onSaveFailed != nullptr)
+        onSaveFailed (lastSaveResult);
 }
 
 void PdkModelImpl::deleteUnreferencedWavFiles() const
