@@ -1,6 +1,7 @@
 #include "padkit/dataset/RecordFile.h"
 
 #include "common/FileSystemSync.h"
+#include "padkit/dataset/DeviceLimits.h"
 
 #include <cmath>
 
@@ -22,15 +23,15 @@ namespace
         if (slot.getDynamicObject() == nullptr) // an array is an "object" to var
             return false;
 
-        for (const auto* key : { "bpm", "gain", "is_loop", "is_dubkick_mode" })
+        for (const auto* key : { JsonKey::bpm, JsonKey::gain, JsonKey::isLoop, JsonKey::isDubkickMode })
             if (! isNumberOrText (slot.getProperty (key, {}), 2.0e9))
                 return false;
 
-        for (const auto* key : { "start_sample", "end_sample" })
+        for (const auto* key : { JsonKey::startSample, JsonKey::endSample })
             if (! isNumberOrText (slot.getProperty (key, {}), 9.0e18))
                 return false;
 
-        for (const auto* key : { "file_name", "display_file_name", "original_file_name", "slot_name" })
+        for (const auto* key : { JsonKey::fileName, JsonKey::displayFileName, JsonKey::originalFileName, JsonKey::slotName })
         {
             const auto value = slot.getProperty (key, {});
 
@@ -46,8 +47,8 @@ namespace
         if (bank.getDynamicObject() == nullptr)
             return false;
 
-        const auto name = bank.getProperty ("bank_name", {});
-        const auto slots = bank.getProperty ("slot", {});
+        const auto name = bank.getProperty (JsonKey::bankName, {});
+        const auto slots = bank.getProperty (JsonKey::slot, {});
 
         if (name.isObject() || name.isArray() || ! (slots.isVoid() || slots.isArray()))
             return false;
@@ -79,14 +80,14 @@ namespace
 bool RecordFile::isModelShape (const juce::var& json)
 {
     return json.getDynamicObject() != nullptr
-           && isNumberOrText (json.getProperty ("favorite", {}), 2.0e9)
-           && ! json.getProperty ("favorite", {}).isString()
-           && isBankArrayShape (json.getProperty ("bank", {}));
+           && isNumberOrText (json.getProperty (JsonKey::favorite, {}), 2.0e9)
+           && ! json.getProperty (JsonKey::favorite, {}).isString()
+           && isBankArrayShape (json.getProperty (JsonKey::bank, {}));
 }
 
 bool RecordFile::isCollectionShape (const juce::var& json)
 {
-    return json.getDynamicObject() != nullptr && isBankArrayShape (json.getProperty ("bankcollection", {}));
+    return json.getDynamicObject() != nullptr && isBankArrayShape (json.getProperty (JsonKey::bankCollection, {}));
 }
 
 RecordFile::Loaded RecordFile::load (const juce::File& jsonFile, const std::function<bool (const juce::var&)>& isValidShape)
