@@ -1,9 +1,11 @@
 #include "padkit/PadkitComponent.h"
 
+#include "common/AppConstants.h"
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
+#include "padkit/dataset/PdkDataSetImpl.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/PadkitService.h"
 #include "padkit/slot/SlotPadViewModel.h"
@@ -27,6 +29,12 @@ PadkitComponent::PadkitComponent()
     messageResolver->onLanguageChanged();
     service->setMessageManager (messageManager.get());
     service->setMessageResolver (messageResolver.get());
+
+    // A failed autosave is shown, never silent; the record stays dirty and is
+    // written again at its next change.
+    service->getDataSet().setSaveFailureCallback ([this] (const juce::String& message)
+                                                  { messageManager->add (message, padkit::ui::MessageType::Error); });
+    showKeptUnreadableFiles();
 
     // The preview player's error handler is installed here once the player exists.
 
@@ -67,6 +75,7 @@ PadkitComponent::~PadkitComponent()
     bankViewModel->removeObserver (bankView.get());
 
     // Nothing may reach the view models or the bubbles once they are gone.
+    service->getDataSet().setSaveFailureCallback (nullptr);
     service->setSlotDetailVM (nullptr);
     service->setSlotPadVM (nullptr);
     service->setSlotVM (nullptr);
@@ -198,4 +207,20 @@ void PadkitComponent::paint (juce::Graphics& g)
     if (logo != nullptr)
         logo->drawAt (g, (float) (getWidth() - 110), (float) (getHeight() - 23), 1.0f);
 }
+void PadkitComponent::showKeptUnreadableFiles()
+{
+    // A stored file that could not be read was moved aside and the set opened
+    // without it: the user has to know before editing over it.
+    juce::StringArray lines;
+
+    for (const auto& kept : service->getDataSet().getKeptUnreadableFiles())
+        lines.add (padkit::dataset::PdkDataSetImpl::describeKeptFile (kept));
+
+    if (lines.isEmpty())
+        return;
+
+    juce::MessageManager::callAsync ([text = lines.joinIntoString ("\n\n")]
+                                     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, common::AppConstants::getAppName(), text); });
+}
+
 } // namespace padkit

@@ -72,6 +72,7 @@ public:
     static constexpr juce::uint32 arrowColour = 0xff232323;
 
 private:
+    void showKeptUnreadableFiles();
     void layOutViews();
 
     std::unique_ptr<padkit::service::PadkitService> service;
