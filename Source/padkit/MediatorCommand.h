@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ThreadRules.h"
 #include "padkit/IPadkitCommand.h"
 #include "padkit/service/IPadkitDataMediator.h"
 
@@ -22,7 +23,7 @@ public:
     void execute() override
     {
         // Edits change the data set and the view models, which belong to the message thread.
-        JUCE_ASSERT_MESSAGE_THREAD
+        ZENTO_ASSERT_MESSAGE_THREAD;
         run();
     }
 

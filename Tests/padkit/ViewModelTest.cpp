@@ -1,6 +1,8 @@
 #include "ServiceFixture.h"
+#include "common/ThreadRules.h"
 #include "padkit/bank/SelectBankCmd.h"
 
+#include <mutex>
 #include <thread>
 
 using test::ServiceFixture;
@@ -80,16 +82,26 @@ TEST_F (ServiceFixture, CalcBpmModeFlagIsSilentAndResetByTheNextSlot)
 }
 
 #if JUCE_DEBUG
-TEST_F (ServiceFixture, AnEditOffTheMessageThreadIsReportedInDebugBuilds)
+namespace
+{
+std::mutex violationsLock;
+juce::StringArray violations;
+} // namespace
+
+TEST_F (ServiceFixture, AnEditOffTheMessageThreadBreaksTheThreadRule)
 {
     // An index outside the device set, so the stray call changes nothing.
-    testing::internal::CaptureStderr();
+    const auto previous = common::ThreadRules::setViolationHandler ([] (const char* file, int)
+                                                                    {
+        const std::lock_guard<std::mutex> sl (violationsLock);
+        violations.add (juce::File (file).getFileName()); });
     std::thread ([this]
                  { padkit::bank::SelectBankCmd (service, padkit::dataset::DeviceLimits::numBanks).execute(); })
         .join();
-    const auto output = testing::internal::GetCapturedStderr();
+    common::ThreadRules::setViolationHandler (previous);
 
-    EXPECT_NE (output.find ("JUCE Assertion failure in MediatorCommand.h"), std::string::npos) << output;
-    EXPECT_NE (output.find ("JUCE Assertion failure in ServiceContext.cpp"), std::string::npos) << output;
+    const std::lock_guard<std::mutex> sl (violationsLock);
+    EXPECT_TRUE (violations.contains ("MediatorCommand.h")) << violations.joinIntoString (", ");
+    EXPECT_TRUE (violations.contains ("ServiceContext.cpp")) << violations.joinIntoString (", ");
 }
 #endif

@@ -1,5 +1,6 @@
 #include "padkit/bank/BankViewModel.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/bank/AssignBankCmd.h"
 #include "padkit/bank/ChangeBankNameCmd.h"
 #include "padkit/bank/CopyBankCmd.h"
@@ -35,7 +36,7 @@ std::unique_ptr<BankListInfoData> BankViewModel::makeInfo() const
 void BankViewModel::addObserver (BankObserver* observer)
 {
     // Observers are views; they are registered, told and removed on the message thread.
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (observer == nullptr)
         return;
@@ -46,7 +47,7 @@ void BankViewModel::addObserver (BankObserver* observer)
 
 void BankViewModel::removeObserver (BankObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     observers.remove (observer);
 }
 

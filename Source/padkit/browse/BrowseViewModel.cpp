@@ -1,5 +1,6 @@
 #include "padkit/browse/BrowseViewModel.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/browse/AddBankCmd.h"
 #include "padkit/browse/ChangeBankNameCmd.h"
 #include "padkit/browse/DeleteBankCmd.h"
@@ -24,7 +25,7 @@ BrowseViewModel::BrowseViewModel (padkit::service::IPadkitDataMediator& mediator
 void BrowseViewModel::addObserver (BrowseObserver* observer)
 {
     // Observers are views; they are registered, told and removed on the message thread.
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (observer == nullptr)
         return;
@@ -35,7 +36,7 @@ void BrowseViewModel::addObserver (BrowseObserver* observer)
 
 void BrowseViewModel::removeObserver (BrowseObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     observers.remove (observer);
 }
 

@@ -1,5 +1,6 @@
 #include "padkit/service/PadkitService.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/slot/SlotPadViewModel.h"
@@ -56,7 +57,7 @@ void PadkitService::setMessageResolver (MessageResolver* resolver) { messageReso
 
 void PadkitService::addClipboardObserver (ClipboardObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (observer == nullptr)
         return;
@@ -67,7 +68,7 @@ void PadkitService::addClipboardObserver (ClipboardObserver* observer)
 
 void PadkitService::removeClipboardObserver (ClipboardObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     clipboardObservers.remove (observer);
 }
 

@@ -1,5 +1,6 @@
 #include "padkit/service/ServiceContext.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/BankTime.h"
@@ -62,7 +63,7 @@ bool ServiceContext::fillClipboard (const std::function<ClipboardRecord()>& make
 
 void ServiceContext::notifyClipboardObservers()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     const auto info = getClipboardInfo();
     clipboardObservers.call ([&] (ClipboardObserver& o)
                              { o.onClipboardChanged (info); });
@@ -70,7 +71,7 @@ void ServiceContext::notifyClipboardObservers()
 
 PdkBank* ServiceContext::getModelBank (int bankIdx) const
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (model == nullptr)
         return nullptr;
@@ -81,7 +82,7 @@ PdkBank* ServiceContext::getModelBank (int bankIdx) const
 
 PdkBank* ServiceContext::getCollectionBank (int collectionIdx) const
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (collection == nullptr || ! juce::isPositiveAndBelow (collectionIdx, collection->size()))
         return nullptr;
@@ -167,7 +168,7 @@ void ServiceContext::pushEmptiedSlot (PdkSlot& slot, int slotIdx)
 
 void ServiceContext::updateViewModels (bool withCollection)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (model == nullptr || ! hasSlotViewModels())
         return;

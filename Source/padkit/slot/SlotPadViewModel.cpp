@@ -1,5 +1,6 @@
 #include "padkit/slot/SlotPadViewModel.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/slot/AssignAudioCmd.h"
 #include "padkit/slot/ChangeGainDbCmd.h"
 
@@ -44,7 +45,7 @@ void SlotPadViewModel::notifyAll()
 void SlotPadViewModel::addObserver (SlotPadObserver* observer)
 {
     // Observers are views; they are registered, told and removed on the message thread.
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (observer == nullptr)
         return;
@@ -57,7 +58,7 @@ void SlotPadViewModel::addObserver (SlotPadObserver* observer)
 
 void SlotPadViewModel::removeObserver (SlotPadObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     observers.remove (observer);
 }
 

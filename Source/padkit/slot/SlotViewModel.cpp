@@ -1,5 +1,6 @@
 #include "padkit/slot/SlotViewModel.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/slot/AssignAudioCmd.h"
 #include "padkit/slot/ChangeSlotNameCmd.h"
 #include "padkit/slot/CopySlotCmd.h"
@@ -43,7 +44,7 @@ std::unique_ptr<SlotListInfoData> SlotViewModel::makeInfo() const
 void SlotViewModel::addObserver (SlotObserver* observer)
 {
     // Observers are views; they are registered, told and removed on the message thread.
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (observer == nullptr)
         return;
@@ -54,7 +55,7 @@ void SlotViewModel::addObserver (SlotObserver* observer)
 
 void SlotViewModel::removeObserver (SlotObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     observers.remove (observer);
 }
 

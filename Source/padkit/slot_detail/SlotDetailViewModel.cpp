@@ -1,5 +1,6 @@
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/slot_detail/CalcBpmCmd.h"
 #include "padkit/slot_detail/ChangeBeatCmd.h"
 #include "padkit/slot_detail/ChangeBpmCmd.h"
@@ -20,7 +21,7 @@ SlotDetailViewModel::SlotDetailViewModel (padkit::service::IPadkitDataMediator& 
 void SlotDetailViewModel::addObserver (SlotDetailObserver* observer)
 {
     // Observers are views; they are registered, told and removed on the message thread.
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     if (observer == nullptr)
         return;
@@ -31,7 +32,7 @@ void SlotDetailViewModel::addObserver (SlotDetailObserver* observer)
 
 void SlotDetailViewModel::removeObserver (SlotDetailObserver* observer)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     observers.remove (observer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
+#include "common/ThreadRules.h"
 #include "padkit/BackupCmd.h"
 #include "padkit/ExportCmd.h"
 #include "padkit/ImportCmd.h"
@@ -348,7 +349,7 @@ bool DialogHelper::isCommandRunning()
 
 bool DialogHelper::startCommand (const juce::String& title, const juce::String& message, std::function<void (juce::ThreadWithProgressWindow*)> task)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
     repaintDesktopWindows();
 
     if (isCommandRunning())

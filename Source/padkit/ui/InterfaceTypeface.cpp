@@ -1,5 +1,6 @@
 #include "padkit/ui/InterfaceTypeface.h"
 
+#include "common/ThreadRules.h"
 #include "padkit/ui/FontFileTypeface.h"
 
 namespace padkit::ui
@@ -129,7 +130,7 @@ bool InterfaceTypeface::select (const juce::String& family)
 
 void InterfaceTypeface::apply()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    ZENTO_ASSERT_MESSAGE_THREAD;
 
     const auto wanted = getTypefaceNameForLanguage (currentLanguage != nullptr ? currentLanguage() : juce::String());
     if (wanted == currentName)
