@@ -13,27 +13,10 @@ namespace
     on a FIFO must fail the test, not hang it. */
 test::ToolRun runRaw (const juce::File& folder, std::vector<std::string> args, int timeoutMs = 60000)
 {
-    args.insert (args.begin(), ZENTO_CLI_BINARY);
-    std::vector<char*> argv;
-
-    for (auto& a : args)
-        argv.push_back (a.data());
-
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 1, folder.getChildFile ("stdout.txt").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen (&actions, 2, folder.getChildFile ("stderr.txt").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    pid_t pid = -1;
-    const auto spawned = posix_spawn (&pid, ZENTO_CLI_BINARY, &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-
+    const auto pid = test::startToolRaw (folder, std::move (args));
     test::ToolRun run;
 
-    if (! spawned)
+    if (pid <= 0)
         return run;
 
     int raw = 0;

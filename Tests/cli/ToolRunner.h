@@ -16,19 +16,16 @@ struct ToolRun
     juce::String out, err;
 };
 
-/** Starts the zento8 tool without a shell, its standard output and error in
-    files of the folder and its standard input empty; returns the process id. */
-inline pid_t startTool (const juce::File& folder, const juce::StringArray& args)
+/** Starts the zento8 tool without a shell, with arguments as raw bytes (not
+    necessarily UTF-8), its standard output and error in files of the folder
+    and its standard input empty; returns the process id, or -1. */
+inline pid_t startToolRaw (const juce::File& folder, std::vector<std::string> args)
 {
-    std::vector<std::string> strings{ ZENTO_CLI_BINARY };
-
-    for (const auto& a : args)
-        strings.push_back (a.toStdString());
-
+    args.insert (args.begin(), ZENTO_CLI_BINARY);
     std::vector<char*> argv;
 
-    for (auto& s : strings)
-        argv.push_back (s.data());
+    for (auto& a : args)
+        argv.push_back (a.data());
 
     argv.push_back (nullptr);
 
@@ -45,6 +42,17 @@ inline pid_t startTool (const juce::File& folder, const juce::StringArray& args)
 
     posix_spawn_file_actions_destroy (&actions);
     return pid;
+}
+
+/** The same with arguments as text. */
+inline pid_t startTool (const juce::File& folder, const juce::StringArray& args)
+{
+    std::vector<std::string> strings;
+
+    for (const auto& a : args)
+        strings.push_back (a.toStdString());
+
+    return startToolRaw (folder, std::move (strings));
 }
 
 /** Waits for a started tool and collects its status and output. */
