@@ -9,6 +9,7 @@
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/PadkitService.h"
 #include "padkit/slot/SlotPadViewModel.h"
+#include "padkit/slot/SlotView.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 #include "padkit/ui/DialogHelper.h"
@@ -59,9 +60,15 @@ PadkitComponent::PadkitComponent()
     bankViewModel->addObserver (bankView.get());
     service->addClipboardObserver (bankView.get());
 
-    // The other views, each registered as observer of its view model (and the
-    // slot view as clipboard observer), and the spotlight guide over the slot
-    // view are added here by the issues that build them.
+    slotView = std::make_unique<padkit::slot::SlotView> (*slotViewModel);
+    slotView->setName ("slotView");
+    addAndMakeVisible (*slotView);
+    slotViewModel->addObserver (slotView.get());
+    service->addClipboardObserver (slotView.get());
+
+    // The other views, each registered as observer of its view model, and the
+    // spotlight guide over the slot view are added here by the issues that
+    // build them.
 }
 
 PadkitComponent::~PadkitComponent()
@@ -71,6 +78,8 @@ PadkitComponent::~PadkitComponent()
     padkit::ui::DialogHelper::deleteAllResources();
 
     // No view may be told anything once it is gone.
+    service->removeClipboardObserver (slotView.get());
+    slotViewModel->removeObserver (slotView.get());
     service->removeClipboardObserver (bankView.get());
     bankViewModel->removeObserver (bankView.get());
 
@@ -113,7 +122,7 @@ void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)
     // The notifier's listener list ignores an observer it already has.
     notifier->addObserver (messageResolver.get());
 
-    for (auto* view : { browseView.get(), static_cast<juce::Component*> (bankView.get()), slotView.get(), slotDetailView.get() })
+    for (auto* view : { browseView.get(), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), slotDetailView.get() })
         if (auto* observer = dynamic_cast<common::LocaleObserver*> (view))
             notifier->addObserver (observer);
 }

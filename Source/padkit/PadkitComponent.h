@@ -27,6 +27,7 @@ namespace padkit::slot
 {
 class SlotViewModel;
 class SlotPadViewModel;
+class SlotView;
 } // namespace padkit::slot
 namespace padkit::slot_detail
 {
@@ -57,6 +58,7 @@ public:
     padkit::ui::MessageManager& getMessageManager() noexcept { return *messageManager; }
     juce::Component& getMessageHost() noexcept { return messageHost; }
     padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
+    padkit::slot::SlotView* getSlotView() noexcept { return slotView.get(); }
 
     /** Where the views sit after the last layout, whether or not a view is
         there yet. */
@@ -85,11 +87,11 @@ private:
     std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadViewModel;
     std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailViewModel;
 
-    // The views not built yet (browse view, slot view, slot detail view)
+    // The views not built yet (browse view, slot detail view)
     // leave their grid cells empty.
     std::unique_ptr<juce::Component> browseView;
     std::unique_ptr<padkit::bank::BankView> bankView;
-    std::unique_ptr<juce::Component> slotView;
+    std::unique_ptr<padkit::slot::SlotView> slotView;
     std::unique_ptr<juce::Component> slotDetailView;
 
     // The wordmark, parsed once from padkit::SvgImages::logo.
