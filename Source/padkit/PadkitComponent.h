@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace padkit::service
 {
 class PadkitService;
@@ -27,6 +29,7 @@ namespace padkit::slot
 {
 class SlotViewModel;
 class SlotPadViewModel;
+class SlotPadPanel;
 } // namespace padkit::slot
 namespace padkit::slot_detail
 {
@@ -57,6 +60,7 @@ public:
     padkit::ui::MessageManager& getMessageManager() noexcept { return *messageManager; }
     juce::Component& getMessageHost() noexcept { return messageHost; }
     padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
+    padkit::slot::SlotPadPanel* getSlotPadPanel (int slot) noexcept;
 
     /** Where the views sit after the last layout, whether or not a view is
         there yet. */
@@ -74,6 +78,7 @@ public:
 private:
     void showKeptUnreadableFiles();
     void layOutViews();
+    void layOutPadPanels();
 
     std::unique_ptr<padkit::service::PadkitService> service;
     juce::Component messageHost;
@@ -91,6 +96,11 @@ private:
     std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<juce::Component> slotView;
     std::unique_ptr<juce::Component> slotDetailView;
+
+    // The four pads, at the foot of the slot view's cell. The slot view owns
+    // them once it is built; until then they stand here on their own.
+    juce::Component padPanelHost;
+    std::array<std::unique_ptr<padkit::slot::SlotPadPanel>, 4> padPanels;
 
     // The wordmark, parsed once from padkit::SvgImages::logo.
     std::unique_ptr<juce::Drawable> logo;
