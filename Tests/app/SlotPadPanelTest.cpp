@@ -96,6 +96,11 @@ struct SlotPadPanelFixture : test::ServiceFixture
         info.files = files;
         info.position = windowPos;
         const auto accepted = peer->handleDragDrop (info);
+
+        // A refused drop ends with the pointer leaving, as XDND reports it.
+        if (! accepted)
+            peer->handleDragExit (info);
+
         test::pumpFor (50); // the drop itself is delivered by a posted call
         return accepted;
     }
@@ -268,7 +273,7 @@ TEST_F (SlotPadPanelFixture, PlayingStateLightsEveryPadOfThePlayingFile)
     const auto ringAt = [&] (int i)
     {
         const auto b = window->getLocalArea (&pad (i).getPadButton(), pad (i).getPadButton().getLocalBounds());
-        return image.getPixelAt (b.getX() + 5, b.getCentreY());
+        return image.getPixelAt (b.getX() + 3, b.getCentreY()); // the face ring, outside the body
     };
     EXPECT_GT (ringAt (0).getBrightness(), 0.95f);
     EXPECT_LT (ringAt (1).getBrightness(), 0.8f);
@@ -389,10 +394,11 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
         dir.createDirectory();
         EXPECT_TRUE (test::ui::savePng (image, dir.getChildFile ("editor-pads-1x.png")));
 
-        // The bar from 0 dB to +6 dB is white on the enabled slider.
+        // The bar from 0 dB to +6 dB is white on the enabled slider (near the
+        // knob its shadow darkens it).
         auto& slider = editor.getSlotPadPanel (2)->getGainSlider();
         const auto area = main.getLocalArea (&slider, slider.getLocalBounds());
-        const auto barX = area.getX() + (int) std::lround (slider.getPositionOfValue (3.0));
+        const auto barX = area.getX() + (int) std::lround (slider.getPositionOfValue (0.0)) + 3;
         EXPECT_TRUE (test::ui::isNear (image.getPixelAt (barX, area.getY() + 10), juce::Colours::white, 30));
     }
 

@@ -10,17 +10,17 @@ namespace padkit::slot
 {
 namespace
 {
-std::unique_ptr<juce::Drawable> makeDrawable (const char* svg)
-{
-    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
-        return juce::Drawable::createFromSVG (*xml);
+    std::unique_ptr<juce::Drawable> makeDrawable (const char* svg)
+    {
+        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
+            return juce::Drawable::createFromSVG (*xml);
 
-    return nullptr;
-}
+        return nullptr;
+    }
 
-juce::String padLetter (int slot) { return juce::String::charToString ((juce::juce_wchar) ('A' + slot)); }
+    juce::String padLetter (int slot) { return juce::String::charToString ((juce::juce_wchar) ('A' + slot)); }
 
-constexpr juce::uint32 shadowBase = 0xff232323;
+    constexpr juce::uint32 shadowBase = 0xff232323;
 } // namespace
 
 //==============================================================================
@@ -117,9 +117,9 @@ void SlotPadPanel::PadButton::filesDropped (const juce::StringArray& files, int,
 
 //==============================================================================
 SlotPadPanel::SliderLookAndFeel::SliderLookAndFeel()
-    : track (makeDrawable (SvgImages::slider_track)),
-      thumb (makeDrawable (SvgImages::slider_thumb)),
-      tick (makeDrawable (SvgImages::slider_tick))
+    : track (makeDrawable (SvgImages::slider_track))
+    , thumb (makeDrawable (SvgImages::slider_thumb))
+    , tick (makeDrawable (SvgImages::slider_tick))
 {
     setColour (juce::Slider::trackColourId, juce::Colours::white);
 }
@@ -162,7 +162,9 @@ void SlotPadPanel::SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x
 
 //==============================================================================
 SlotPadPanel::SlotPadPanel (ISlotPadCommandDispatcher& d, int slotIndex)
-    : dispatcher (d), slot (slotIndex), padButton (slotIndex)
+    : dispatcher (d)
+    , slot (slotIndex)
+    , padButton (slotIndex)
 {
     padButton.addListener (this);
     padButton.sampleDroppedCallback = [this] (const juce::String& path)
@@ -332,7 +334,6 @@ void SlotPadPanel::onSampleDropped (const juce::String& path)
     padkit::ui::DialogHelper::showSlotOverwriteConfirmation ([safe, file]
                                                              {
                                                                  if (safe != nullptr)
-                                                                     safe->dispatcher.invokeAssignAudioCmd (safe->slot, file);
-                                                             });
+                                                                     safe->dispatcher.invokeAssignAudioCmd (safe->slot, file); });
 }
 } // namespace padkit::slot

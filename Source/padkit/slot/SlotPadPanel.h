@@ -27,7 +27,7 @@ public:
         juce::URL audioFile;
         juce::Range<double> range;
         bool loop = false;
-        float gain = 1.0f; // linear
+        float gain = 1.0f;   // linear
         bool restart = true; // a one-shot pad restarts, a loop pad toggles
     };
 
