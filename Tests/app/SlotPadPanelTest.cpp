@@ -9,6 +9,7 @@
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/ServiceFixture.h"
 #include "padkit/ui/DialogHelper.h"
+#include "padkit/ui/DragDescription.h"
 #include "padkit/ui/UiTestHelpers.h"
 
 #include <cstdlib>
@@ -301,6 +302,52 @@ TEST_F (SlotPadPanelFixture, PlainKeysPlayThePadsCommandKeysDoNot)
     ASSERT_TRUE (typeKeys ("ctrl+x"));
     ASSERT_TRUE (typeKeys ("z"));
     EXPECT_EQ (requests.size(), 2u);
+
+    // Typing a name is typing, not playing.
+    juce::TextEditor editor;
+    editor.setBounds (0, 0, 80, 20);
+    window->addAndMakeVisible (editor);
+    editor.grabKeyboardFocus();
+    ASSERT_TRUE (typeKeys ("x v"));
+    EXPECT_EQ (editor.getText(), "xv");
+    EXPECT_EQ (requests.size(), 2u);
+    window->removeChildComponent (&editor);
+}
+
+TEST_F (SlotPadPanelFixture, SampleDragsFromTheBrowserTreeAssignItsSelectedFile)
+{
+    const auto file = makeWav ("from-tree.wav", 0.5);
+
+    struct Item : juce::TreeViewItem
+    {
+        juce::String path;
+        bool mightContainSubItems() override { return false; }
+        juce::String getUniqueName() const override { return path; }
+    };
+
+    juce::TreeView tree;
+    auto* item = new Item();
+    item->path = file.getFullPathName();
+    tree.setRootItem (item);
+    item->setSelected (true, true);
+
+    auto& button = pad (1).getPadButton();
+    const juce::DragAndDropTarget::SourceDetails sample (padkit::ui::DragDescription::makeUserSample ("tree"), &tree, {});
+    const juce::DragAndDropTarget::SourceDetails row (padkit::ui::DragDescription::makeSlot (0, "Kick"), &tree, {});
+
+    EXPECT_TRUE (button.isInterestedInDragSource (sample));
+    EXPECT_TRUE (button.isInterestedInDragSource ({ padkit::ui::DragDescription::makeFactorySample(), &tree, {} }));
+    EXPECT_FALSE (button.isInterestedInDragSource (row));
+
+    button.itemDragEnter (sample);
+    EXPECT_TRUE (button.isDragOver());
+    button.itemDropped (sample);
+    EXPECT_FALSE (button.isDragOver());
+    EXPECT_FALSE (alertShown()); // an empty slot takes it without asking
+    EXPECT_TRUE (slotOf (0, 1).getActualAudioFilePath().existsAsFile());
+    EXPECT_TRUE (pad (1).isEnabled());
+
+    tree.deleteRootItem();
 }
 
 TEST_F (SlotPadPanelFixture, FileDropsFromTheFileManagerAssignAndAskBeforeOverwriting)
