@@ -440,6 +440,7 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
         const juce::File dir (ZENTO_SCREENSHOT_DIR);
         dir.createDirectory();
         EXPECT_TRUE (test::ui::savePng (image, dir.getChildFile ("editor-pads-1x.png")));
+        EXPECT_TRUE (test::ui::savePng (main.createComponentSnapshot (main.getLocalArea (&editor, editor.getSlotViewArea()), true, 3.0f), dir.getChildFile ("editor-pads-3x.png")));
 
         // The bar from 0 dB to +6 dB is white on the enabled slider (near the
         // knob its shadow darkens it).
