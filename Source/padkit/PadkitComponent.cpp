@@ -8,6 +8,7 @@
 #include "padkit/dataset/PdkDataSetImpl.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/PadkitService.h"
+#include "padkit/slot/SlotPadPanel.h"
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotView.h"
 #include "padkit/slot/SlotViewModel.h"
@@ -66,6 +67,20 @@ PadkitComponent::PadkitComponent()
     slotViewModel->addObserver (slotView.get());
     service->addClipboardObserver (slotView.get());
 
+    // For now the editor hosts the four pads at the foot of the slot list's
+    // cell; the slot list will own them and hand them out for registration.
+    padPanelHost.setName ("padPanelHost");
+    padPanelHost.setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (padPanelHost);
+
+    for (int i = 0; i < (int) padPanels.size(); ++i)
+    {
+        auto& panel = padPanels[(size_t) i];
+        panel = std::make_unique<padkit::slot::SlotPadPanel> (*slotPadViewModel, i);
+        padPanelHost.addAndMakeVisible (*panel);
+        slotPadViewModel->addObserver (panel.get());
+    }
+
     // The other views, each registered as observer of its view model, and the
     // spotlight guide over the slot view are added here by the issues that
     // build them.
@@ -83,6 +98,9 @@ PadkitComponent::~PadkitComponent()
     service->removeClipboardObserver (bankView.get());
     bankViewModel->removeObserver (bankView.get());
 
+    for (auto& panel : padPanels)
+        slotPadViewModel->removeObserver (panel.get());
+
     // Nothing may reach the view models or the bubbles once they are gone.
     service->getDataSet().setSaveFailureCallback (nullptr);
     service->setSlotDetailVM (nullptr);
@@ -98,6 +116,8 @@ PadkitComponent::~PadkitComponent()
     slotView.reset();
     bankView.reset();
     browseView.reset();
+    for (auto& panel : padPanels)
+        panel.reset();
     slotDetailViewModel.reset();
     slotPadViewModel.reset();
     slotViewModel.reset();
@@ -107,6 +127,11 @@ PadkitComponent::~PadkitComponent()
     messageManager.reset();
     // The message host is a member and goes next; the service, and with it the
     // data set writing its pending changes, goes last.
+}
+
+padkit::slot::SlotPadPanel* PadkitComponent::getSlotPadPanel (int slot) noexcept
+{
+    return juce::isPositiveAndBelow (slot, (int) padPanels.size()) ? padPanels[(size_t) slot].get() : nullptr;
 }
 
 std::unique_ptr<PadkitCommandTarget> PadkitComponent::createCommandTarget (juce::ApplicationCommandManager& commandManager)
@@ -194,6 +219,27 @@ void PadkitComponent::layOutViews()
 
     firstArrowArea = arrowBetween (bankViewArea, slotViewArea);
     secondArrowArea = arrowBetween (slotViewArea, slotDetailViewArea);
+
+    layOutPadPanels();
+}
+
+void PadkitComponent::layOutPadPanels()
+{
+    padPanelHost.setBounds (slotViewArea.withTop (slotViewArea.getBottom() - padkit::slot::SlotPadPanel::panelHeight));
+
+    juce::FlexBox flex;
+    flex.flexDirection = juce::FlexBox::Direction::row;
+    flex.flexWrap = juce::FlexBox::Wrap::noWrap;
+    flex.justifyContent = juce::FlexBox::JustifyContent::center;
+    flex.alignContent = juce::FlexBox::AlignContent::center;
+    flex.alignItems = juce::FlexBox::AlignItems::stretch;
+
+    for (auto& panel : padPanels)
+        flex.items.add (juce::FlexItem (*panel)
+                            .withMinWidth ((float) padkit::slot::SlotPadPanel::panelWidth)
+                            .withMinHeight ((float) padkit::slot::SlotPadPanel::panelHeight));
+
+    flex.performLayout (padPanelHost.getLocalBounds());
 }
 
 void PadkitComponent::paint (juce::Graphics& g)

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace padkit::service
 {
 class PadkitService;
@@ -28,6 +30,7 @@ namespace padkit::slot
 class SlotViewModel;
 class SlotPadViewModel;
 class SlotView;
+class SlotPadPanel;
 } // namespace padkit::slot
 namespace padkit::slot_detail
 {
@@ -59,6 +62,7 @@ public:
     juce::Component& getMessageHost() noexcept { return messageHost; }
     padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
     padkit::slot::SlotView* getSlotView() noexcept { return slotView.get(); }
+    padkit::slot::SlotPadPanel* getSlotPadPanel (int slot) noexcept;
 
     /** Where the views sit after the last layout, whether or not a view is
         there yet. */
@@ -76,6 +80,7 @@ public:
 private:
     void showKeptUnreadableFiles();
     void layOutViews();
+    void layOutPadPanels();
 
     std::unique_ptr<padkit::service::PadkitService> service;
     juce::Component messageHost;
@@ -93,6 +98,11 @@ private:
     std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<padkit::slot::SlotView> slotView;
     std::unique_ptr<juce::Component> slotDetailView;
+
+    // The four pads, at the foot of the slot view's cell. The slot view owns
+    // them once it is built; until then they stand here on their own.
+    juce::Component padPanelHost;
+    std::array<std::unique_ptr<padkit::slot::SlotPadPanel>, 4> padPanels;
 
     // The wordmark, parsed once from padkit::SvgImages::logo.
     std::unique_ptr<juce::Drawable> logo;
