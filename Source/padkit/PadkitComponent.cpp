@@ -5,6 +5,7 @@
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
+#include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkDataSetImpl.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/PadkitService.h"
@@ -61,25 +62,14 @@ PadkitComponent::PadkitComponent()
     bankViewModel->addObserver (bankView.get());
     service->addClipboardObserver (bankView.get());
 
-    slotView = std::make_unique<padkit::slot::SlotView> (*slotViewModel);
+    slotView = std::make_unique<padkit::slot::SlotView> (*slotViewModel, slotPadViewModel.get());
     slotView->setName ("slotView");
     addAndMakeVisible (*slotView);
     slotViewModel->addObserver (slotView.get());
     service->addClipboardObserver (slotView.get());
 
-    // For now the editor hosts the four pads at the foot of the slot list's
-    // cell; the slot list will own them and hand them out for registration.
-    padPanelHost.setName ("padPanelHost");
-    padPanelHost.setInterceptsMouseClicks (false, true);
-    addAndMakeVisible (padPanelHost);
-
-    for (int i = 0; i < (int) padPanels.size(); ++i)
-    {
-        auto& panel = padPanels[(size_t) i];
-        panel = std::make_unique<padkit::slot::SlotPadPanel> (*slotPadViewModel, i);
-        padPanelHost.addAndMakeVisible (*panel);
-        slotPadViewModel->addObserver (panel.get());
-    }
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
+        slotPadViewModel->addObserver (slotView->getSlotPadPanel (i));
 
     // The other views, each registered as observer of its view model, and the
     // spotlight guide over the slot view are added here by the issues that
@@ -98,8 +88,8 @@ PadkitComponent::~PadkitComponent()
     service->removeClipboardObserver (bankView.get());
     bankViewModel->removeObserver (bankView.get());
 
-    for (auto& panel : padPanels)
-        slotPadViewModel->removeObserver (panel.get());
+    for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
+        slotPadViewModel->removeObserver (slotView->getSlotPadPanel (i));
 
     // Nothing may reach the view models or the bubbles once they are gone.
     service->getDataSet().setSaveFailureCallback (nullptr);
@@ -116,8 +106,6 @@ PadkitComponent::~PadkitComponent()
     slotView.reset();
     bankView.reset();
     browseView.reset();
-    for (auto& panel : padPanels)
-        panel.reset();
     slotDetailViewModel.reset();
     slotPadViewModel.reset();
     slotViewModel.reset();
@@ -131,7 +119,7 @@ PadkitComponent::~PadkitComponent()
 
 padkit::slot::SlotPadPanel* PadkitComponent::getSlotPadPanel (int slot) noexcept
 {
-    return juce::isPositiveAndBelow (slot, (int) padPanels.size()) ? padPanels[(size_t) slot].get() : nullptr;
+    return slotView != nullptr ? slotView->getSlotPadPanel (slot) : nullptr;
 }
 
 std::unique_ptr<PadkitCommandTarget> PadkitComponent::createCommandTarget (juce::ApplicationCommandManager& commandManager)
@@ -219,27 +207,6 @@ void PadkitComponent::layOutViews()
 
     firstArrowArea = arrowBetween (bankViewArea, slotViewArea);
     secondArrowArea = arrowBetween (slotViewArea, slotDetailViewArea);
-
-    layOutPadPanels();
-}
-
-void PadkitComponent::layOutPadPanels()
-{
-    padPanelHost.setBounds (slotViewArea.withTop (slotViewArea.getBottom() - padkit::slot::SlotPadPanel::panelHeight));
-
-    juce::FlexBox flex;
-    flex.flexDirection = juce::FlexBox::Direction::row;
-    flex.flexWrap = juce::FlexBox::Wrap::noWrap;
-    flex.justifyContent = juce::FlexBox::JustifyContent::center;
-    flex.alignContent = juce::FlexBox::AlignContent::center;
-    flex.alignItems = juce::FlexBox::AlignItems::stretch;
-
-    for (auto& panel : padPanels)
-        flex.items.add (juce::FlexItem (*panel)
-                            .withMinWidth ((float) padkit::slot::SlotPadPanel::panelWidth)
-                            .withMinHeight ((float) padkit::slot::SlotPadPanel::panelHeight));
-
-    flex.performLayout (padPanelHost.getLocalBounds());
 }
 
 void PadkitComponent::paint (juce::Graphics& g)

@@ -80,7 +80,6 @@ public:
 private:
     void showKeptUnreadableFiles();
     void layOutViews();
-    void layOutPadPanels();
 
     std::unique_ptr<padkit::service::PadkitService> service;
     juce::Component messageHost;
@@ -98,11 +97,6 @@ private:
     std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<padkit::slot::SlotView> slotView;
     std::unique_ptr<juce::Component> slotDetailView;
-
-    // The four pads, at the foot of the slot view's cell. The slot view owns
-    // them once it is built; until then they stand here on their own.
-    juce::Component padPanelHost;
-    std::array<std::unique_ptr<padkit::slot::SlotPadPanel>, 4> padPanels;
 
     // The wordmark, parsed once from padkit::SvgImages::logo.
     std::unique_ptr<juce::Drawable> logo;

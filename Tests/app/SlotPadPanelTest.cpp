@@ -427,7 +427,7 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
             ASSERT_NE (panel, nullptr);
             const auto bounds = editor.getLocalArea (panel, panel->getLocalBounds());
             EXPECT_EQ (bounds.getWidth(), SlotPadPanel::panelWidth);
-            EXPECT_EQ (bounds.getHeight(), SlotPadPanel::panelHeight);
+            EXPECT_GE (bounds.getHeight(), SlotPadPanel::panelHeight); // stretched to the area under the list
             EXPECT_TRUE (editor.getSlotViewArea().contains (bounds)) << i;
             EXPECT_EQ (panel->isEnabled(), i == 0 || i == 2);
         }

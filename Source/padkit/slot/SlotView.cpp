@@ -184,7 +184,7 @@ void SlotView::TotalTimeComp::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse)
+SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse, ISlotPadCommandDispatcher* padDispatcher)
     : dispatcher (dispatcherToUse)
     , tableModel (std::make_unique<TableListBoxModel> (*this))
     , table (std::make_unique<DraggableTableListBox> ("slotTable", tableModel.get()))
@@ -216,6 +216,15 @@ SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse)
     addAndMakeVisible (totalTime);
     addAndMakeVisible (*table);
     refreshTable();
+
+    if (padDispatcher != nullptr)
+    {
+        for (int i = 0; i < (int) padPanels.size(); ++i)
+        {
+            padPanels[(size_t) i] = std::make_unique<SlotPadPanel> (*padDispatcher, i);
+            addAndMakeVisible (*padPanels[(size_t) i]);
+        }
+    }
 }
 
 SlotView::~SlotView()
@@ -334,6 +343,10 @@ void SlotView::onLanguageChanged()
 {
     refreshTable();
     totalTime.repaint();
+
+    for (auto& panel : padPanels)
+        if (panel != nullptr)
+            panel->updateTooltip();
 }
 
 //==============================================================================
@@ -554,7 +567,31 @@ void SlotView::resized()
     totalTime.setBounds (10, 29, juce::jmax (0, w - 20), 10);
     table->setBounds (0, totalTime.getBottom() + 18, w, DeviceLimits::numSlotsPerBank * rowHeight + 4);
     autoSizeNameColumn();
-    // The pad panels take the area under the table.
+    layOutPadPanels();
+}
+
+SlotPadPanel* SlotView::getSlotPadPanel (int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, (int) padPanels.size()) ? padPanels[(size_t) slot].get() : nullptr;
+}
+
+void SlotView::layOutPadPanels()
+{
+    // The pads take the area under the table, side by side and centred.
+    juce::FlexBox flex;
+    flex.flexDirection = juce::FlexBox::Direction::row;
+    flex.flexWrap = juce::FlexBox::Wrap::noWrap;
+    flex.justifyContent = juce::FlexBox::JustifyContent::center;
+    flex.alignContent = juce::FlexBox::AlignContent::center;
+    flex.alignItems = juce::FlexBox::AlignItems::stretch;
+
+    for (auto& panel : padPanels)
+        if (panel != nullptr)
+            flex.items.add (juce::FlexItem (*panel)
+                                .withMinWidth ((float) SlotPadPanel::panelWidth)
+                                .withMinHeight ((float) SlotPadPanel::panelHeight));
+
+    flex.performLayout (getLocalBounds().withTop (table->getBottom()));
 }
 
 void SlotView::paint (juce::Graphics& g)

@@ -5,8 +5,11 @@
 #include "padkit/slot/DraggableTableListBox.h"
 #include "padkit/slot/ISlotCommandDispatcher.h"
 #include "padkit/slot/SlotObserver.h"
+#include "padkit/slot/SlotPadPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
 
 namespace padkit::slot
 {
@@ -71,7 +74,11 @@ public:
     static constexpr int headerRightWidth = 276;
     static constexpr int headerLeftWidth = 137;
 
-    explicit SlotView (ISlotCommandDispatcher& dispatcher);
+    /** With a pad dispatcher the view also shows the four pads under its list. */
+    explicit SlotView (ISlotCommandDispatcher& dispatcher, ISlotPadCommandDispatcher* padDispatcher = nullptr);
+
+    /** Pad panel 0..3, to be registered with the pad view model; null for other indices or without pads. */
+    SlotPadPanel* getSlotPadPanel (int slot) const noexcept;
     ~SlotView() override;
 
     //==============================================================================
@@ -130,6 +137,7 @@ private:
     std::unique_ptr<TableListBoxModel> tableModel;
     std::unique_ptr<DraggableTableListBox> table;
     TotalTimeComp totalTime;
+    std::array<std::unique_ptr<SlotPadPanel>, 4> padPanels;
     std::unique_ptr<juce::Drawable> headerLeft, headerRight;
 
     // True while the view itself selects a row the model told it about, so
@@ -142,6 +150,7 @@ private:
     void updateTotal();
     void selectRowFromModel (int row);
     void autoSizeNameColumn();
+    void layOutPadPanels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotView)
 };
