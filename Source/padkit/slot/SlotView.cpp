@@ -163,11 +163,18 @@ int SlotView::TotalTimeComp::barWidth (double seconds)
 void SlotView::TotalTimeComp::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
+    const juce::Font font (10.0f);
+    const auto label = TRANS ("Total");
+
+    // The label starts 29 px before the meter; a longer translation ("Gesamt")
+    // grows to the left instead of running under the meter.
+    const auto labelWidth = juce::jmax (29, font.getStringWidth (label) + 2);
+    const juce::Rectangle<int> labelArea (w - 139 - labelWidth, 0, labelWidth, h);
     const juce::Rectangle<int> textArea (w - 168, 0, 168, h);
 
-    g.setFont (10.0f);
+    g.setFont (font);
     g.setColour (juce::Colour (0xffbdbdbd));
-    g.drawText (TRANS ("Total"), textArea, juce::Justification::centredLeft, false);
+    g.drawText (label, labelArea, juce::Justification::centredLeft, false);
 
     const juce::Rectangle<int> box (w - 139, 0, 80, h);
     g.setColour (juce::Colours::black);
