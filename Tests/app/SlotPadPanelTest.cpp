@@ -8,6 +8,7 @@
 #include "padkit/PadkitComponent.h"
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/ServiceFixture.h"
+#include "padkit/slot/SlotView.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/DragDescription.h"
 #include "padkit/ui/UiTestHelpers.h"
@@ -432,6 +433,21 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
             EXPECT_EQ (panel->isEnabled(), i == 0 || i == 2);
         }
         EXPECT_EQ (editor.getSlotPadPanel (2)->getGainLabel().getText(), "+6.00dB");
+
+        // Playing a pad selects its row; emptying the slot disables its pad.
+        auto& table = editor.getSlotView()->getTable();
+        ASSERT_TRUE (service.selectSlot (0));
+        editor.getSlotPadPanel (2)->getPadButton().triggerClick();
+        test::pumpUntil ([&]
+                         { return table.getSelectedRow() == 2; },
+                         2000);
+        EXPECT_EQ (table.getSelectedRow(), 2);
+        ASSERT_TRUE (service.deleteSlot (0));
+        test::pumpFor (20);
+        EXPECT_FALSE (editor.getSlotPadPanel (0)->isEnabled());
+        ASSERT_TRUE (service.assignAudioFile (0, wav));
+        test::pumpFor (20);
+        EXPECT_TRUE (editor.getSlotPadPanel (0)->isEnabled());
 
         editor.getSlotPadPanel (2)->updatePlayingState (editor.getSlotPadPanel (2)->getAudioFile(), true);
 
