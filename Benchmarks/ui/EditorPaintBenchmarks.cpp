@@ -12,6 +12,7 @@
 #include "padkit/slot/SlotView.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
 {
