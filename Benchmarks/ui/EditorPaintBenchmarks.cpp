@@ -78,6 +78,12 @@ struct FilledEditor
     juce::Image image;
 };
 
+bool hasDisplay()
+{
+    // The window's dialogs measure the screen; without one they cannot be built.
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
 FilledEditor& filledEditor()
 {
     static FilledEditor instance;
@@ -86,6 +92,9 @@ FilledEditor& filledEditor()
 
 void BM_PaintWholeWindow (benchmark::State& state)
 {
+    if (! hasDisplay())
+        return state.SkipWithError ("needs an X display (run under Xvfb)");
+
     auto& editor = filledEditor();
 
     for (auto _ : state)
@@ -97,6 +106,9 @@ void BM_PaintWholeWindow (benchmark::State& state)
 
 void BM_SelectBankAndRepaintSlots (benchmark::State& state)
 {
+    if (! hasDisplay())
+        return state.SkipWithError ("needs an X display (run under Xvfb)");
+
     auto& editor = filledEditor();
     auto& padkit = editor.main->getEditor();
     auto& bankTable = padkit.getBankView()->getTable();
