@@ -1,6 +1,7 @@
 #include "padkit/slot_detail/AudioThumbnail.h"
 
 #include "common/ThreadRules.h"
+#include "padkit/slot_detail/PcmLevelScanner.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +15,7 @@ namespace
     constexpr int cacheRecordReservedBytes = 16;
 
     constexpr int thumbSamplesPerSlice = 256;
-    constexpr int framesPerRead = 65536;
+    constexpr int framesPerRead = PcmLevelScanner::maxFramesPerBlock;
     constexpr juce::uint32 idleReaderTimeoutMs = 3000;
     constexpr int recallDelayMs = 200;
 
@@ -45,6 +46,11 @@ namespace
                 hi = std::max (hi, data[i]);
             }
 
+            addIntRange (lo, hi);
+        }
+
+        void addIntRange (int lo, int hi) noexcept
+        {
             low = std::min (low, intLevel (lo));
             high = std::max (high, intLevel (hi));
         }
@@ -242,7 +248,7 @@ public:
         }
 
         if (lengthInSamples <= 0 || isFullyLoaded())
-            reader.reset();
+            closeReader();
     }
 
     void startReducing()
@@ -265,7 +271,7 @@ public:
 
             // The file may have been replaced since it was reduced.
             if (reader != nullptr && (reader->lengthInSamples != lengthInSamples || reader->numChannels != numChannels))
-                reader.reset();
+                closeReader();
 
             // The reduction's slice closes it again once it is idle.
             if (reader != nullptr)
@@ -290,7 +296,7 @@ public:
                 if (juce::Time::getMillisecondCounter() - lastReaderUseTime < idleReaderTimeoutMs)
                     return recallDelayMs;
 
-                reader.reset();
+                closeReader();
             }
 
             return -1;
@@ -352,6 +358,7 @@ private:
     AudioThumbnail& owner;
     std::unique_ptr<juce::InputSource> source;
     std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<PcmLevelScanner> scanner; // the fast path beside the reader, when the file allows it
     juce::CriticalSection readerLock;
     juce::uint32 lastReaderUseTime = 0;
     std::atomic<bool> readFailed{ false };
@@ -374,6 +381,15 @@ private:
             && (reader->numChannels == 0 || reader->numChannels > (unsigned int) maxChannels || reader->sampleRate <= 0.0
                 || reader->lengthInSamples / owner.samplesPerThumbSample >= maxThumbSamples))
             reader.reset();
+
+        if (reader != nullptr)
+            scanner = PcmLevelScanner::create (std::unique_ptr<juce::InputStream> (source->createInputStream()), *reader);
+    }
+
+    void closeReader()
+    {
+        scanner.reset();
+        reader.reset();
     }
 
     /** Reduces the frames of each point [bounds[i], bounds[i + 1]) per channel,
@@ -397,6 +413,7 @@ private:
         const auto lastFrame = juce::jlimit ((juce::int64) 0, length, juce::jmax (pointBounds.back(), pointBounds.front() + 1));
         juce::int64 blockStart = 0, blockEnd = 0;
         std::vector<Extremes> extremes ((size_t) channels);
+        std::vector<int> lows ((size_t) channels), highs ((size_t) channels);
 
         for (int i = 0; i < numPoints; ++i)
         {
@@ -412,7 +429,10 @@ private:
                 {
                     const auto numToRead = (int) juce::jmin ((juce::int64) framesPerRead, juce::jmax (lastFrame, pointEnd) - pos);
 
-                    if (! reader->read (frameChannels.data(), channels, pos, numToRead, false))
+                    const auto loaded = scanner != nullptr ? scanner->loadBlock (pos, numToRead)
+                                                           : reader->read (frameChannels.data(), channels, pos, numToRead, false);
+
+                    if (! loaded)
                         return false;
 
                     blockStart = pos;
@@ -422,12 +442,24 @@ private:
                 const auto offset = (int) (pos - blockStart);
                 const auto num = (int) (juce::jmin (pointEnd, blockEnd) - pos);
 
-                for (int ch = 0; ch < channels; ++ch)
+                if (scanner != nullptr)
                 {
-                    if (reader->usesFloatingPointData)
-                        extremes[(size_t) ch].addFloats (reinterpret_cast<const float*> (frameChannels[(size_t) ch]) + offset, num);
-                    else
-                        extremes[(size_t) ch].addInts (frameChannels[(size_t) ch] + offset, num);
+                    std::fill (lows.begin(), lows.end(), std::numeric_limits<int>::max());
+                    std::fill (highs.begin(), highs.end(), std::numeric_limits<int>::min());
+                    scanner->accumulate (offset, num, lows.data(), highs.data());
+
+                    for (int ch = 0; ch < channels; ++ch)
+                        extremes[(size_t) ch].addIntRange (lows[(size_t) ch], highs[(size_t) ch]);
+                }
+                else
+                {
+                    for (int ch = 0; ch < channels; ++ch)
+                    {
+                        if (reader->usesFloatingPointData)
+                            extremes[(size_t) ch].addFloats (reinterpret_cast<const float*> (frameChannels[(size_t) ch]) + offset, num);
+                        else
+                            extremes[(size_t) ch].addInts (frameChannels[(size_t) ch] + offset, num);
+                    }
                 }
 
                 pos += num;
@@ -754,7 +786,7 @@ bool AudioThumbnail::refillWindow (const juce::Rectangle<int>& area, double star
     std::vector<juce::int64> bounds ((size_t) width + 1);
 
     for (int x = 0; x <= width; ++x)
-        bounds[(size_t) x] = (juce::int64) std::floor ((startTime + x * timePerPixel) * sampleRate);
+        bounds[(size_t) x] = (juce::int64) std::llround ((startTime + x * timePerPixel) * sampleRate);
 
     std::vector<MinMaxValue*> columns ((size_t) numChannels);
 

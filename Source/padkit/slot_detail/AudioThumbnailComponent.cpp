@@ -340,6 +340,10 @@ void AudioThumbnailComponent::resized()
 //==============================================================================
 AudioThumbnailComponent::Marker AudioThumbnailComponent::pickMarker (juce::Point<float> position) const
 {
+    // Without a file the markers are hidden and cannot be taken.
+    if (visibleRange.isEmpty())
+        return Marker::none;
+
     const auto startDistance = position.getDistanceFrom ({ (float) timeToX (startPosition), 0.0f });
     const auto endDistance = position.getDistanceFrom ({ (float) timeToX (endPosition), 0.0f });
 
