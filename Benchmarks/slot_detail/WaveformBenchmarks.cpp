@@ -38,7 +38,10 @@ public:
     {
         folder.createDirectory();
 
-        if (file.getSize() != 44 + numFrames * 6)
+        juce::WavAudioFormat wav;
+        const std::unique_ptr<juce::AudioFormatReader> existing (wav.createReaderFor (file.createInputStream().release(), true));
+
+        if (existing == nullptr || existing->lengthInSamples != numFrames)
             write();
     }
 

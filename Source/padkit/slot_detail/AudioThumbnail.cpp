@@ -14,7 +14,8 @@ namespace
     constexpr char cacheRecordMagic[4] = { 'j', 'a', 't', 'm' };
     constexpr int cacheRecordReservedBytes = 16;
 
-    constexpr int thumbSamplesPerSlice = 256;
+    constexpr int thumbSamplesPerBlock = 256;
+    constexpr double sliceDurationMs = 10.0;
     constexpr int framesPerRead = PcmLevelScanner::maxFramesPerBlock;
     constexpr juce::uint32 idleReaderTimeoutMs = 3000;
     constexpr int recallDelayMs = 200;
@@ -118,13 +119,11 @@ public:
 
         for (auto i = juce::jmax (0, startIndex), end = juce::jmin (endIndex, data.size()); i < end; ++i)
         {
+            // Without a branch: a whole-file view goes through every value each repaint.
             const auto& value = data.getReference (i);
-
-            if (value.isNonEmpty())
-            {
-                low = juce::jmin (low, (int) value.minValue);
-                high = juce::jmax (high, (int) value.maxValue);
-            }
+            const auto nonEmpty = value.isNonEmpty();
+            low = std::min (low, nonEmpty ? (int) value.minValue : 127);
+            high = std::max (high, nonEmpty ? (int) value.maxValue : -128);
         }
 
         return high > low ? MinMaxValue{ (juce::int8) low, (juce::int8) high } : MinMaxValue();
@@ -302,9 +301,55 @@ public:
             return -1;
         }
 
+        // The time-slice thread pauses a millisecond between calls, longer
+        // than one block takes: reduce blocks for a while before giving way.
+        const auto sliceEnd = juce::Time::getMillisecondCounterHiRes() + sliceDurationMs;
+
+        do
+        {
+            if (! reduceNextBlock())
+                return recallDelayMs; // an unreadable stretch ends the reduction
+
+            if (isFullyLoaded())
+            {
+                owner.cache.storeThumb (owner, hashCode);
+                return recallDelayMs;
+            }
+        } while (juce::Time::getMillisecondCounterHiRes() < sliceEnd);
+
+        return 0;
+    }
+
+    const juce::int64 hashCode;
+    juce::int64 lengthInSamples = 0;
+    std::atomic<juce::int64> numSamplesFinished{ 0 };
+    double sampleRate = 0.0;
+    unsigned int numChannels = 0;
+
+private:
+    AudioThumbnail& owner;
+    std::unique_ptr<juce::InputSource> source;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<PcmLevelScanner> scanner; // the fast path beside the reader, when the file allows it
+    juce::CriticalSection readerLock;
+    juce::uint32 lastReaderUseTime = 0;
+    std::atomic<bool> readFailed{ false };
+
+    // Scratch space of the reduction and of close-up reads, used under readerLock.
+    std::vector<juce::int64> bounds;
+    std::vector<juce::Array<MinMaxValue>> levels;
+    std::vector<MinMaxValue*> levelPointers;
+    juce::HeapBlock<int> frameBuffer;
+    std::vector<int*> frameChannels;
+
+    /** Reduces and hands over the next block of at most thumbSamplesPerBlock
+        thumbnail samples; false when the file could not be read. What was read
+        stays shown, and an incomplete picture is never stored in the cache. */
+    bool reduceNextBlock()
+    {
         const auto spts = (juce::int64) owner.samplesPerThumbSample;
         const juce::int64 first = numSamplesFinished;
-        const auto numFrames = juce::jmin (lengthInSamples - first, thumbSamplesPerSlice * spts);
+        const auto numFrames = juce::jmin (lengthInSamples - first, thumbSamplesPerBlock * spts);
         const auto numValues = (int) ((numFrames + spts - 1) / spts);
 
         bounds.resize ((size_t) numValues + 1);
@@ -331,44 +376,13 @@ public:
             lastReaderUseTime = juce::Time::getMillisecondCounter();
         }
 
-        // An unreadable stretch ends the reduction; what was read stays shown,
-        // and the incomplete picture is never stored in the cache.
         if (readFailed)
-            return recallDelayMs;
+            return false;
 
         owner.setLevels (levels.data(), (int) (first / spts), (int) numChannels, numValues);
         numSamplesFinished = first + numFrames;
-
-        if (isFullyLoaded())
-        {
-            owner.cache.storeThumb (owner, hashCode);
-            return recallDelayMs;
-        }
-
-        return 0;
+        return true;
     }
-
-    const juce::int64 hashCode;
-    juce::int64 lengthInSamples = 0;
-    std::atomic<juce::int64> numSamplesFinished{ 0 };
-    double sampleRate = 0.0;
-    unsigned int numChannels = 0;
-
-private:
-    AudioThumbnail& owner;
-    std::unique_ptr<juce::InputSource> source;
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    std::unique_ptr<PcmLevelScanner> scanner; // the fast path beside the reader, when the file allows it
-    juce::CriticalSection readerLock;
-    juce::uint32 lastReaderUseTime = 0;
-    std::atomic<bool> readFailed{ false };
-
-    // Scratch space of the reduction and of close-up reads, used under readerLock.
-    std::vector<juce::int64> bounds;
-    std::vector<juce::Array<MinMaxValue>> levels;
-    std::vector<MinMaxValue*> levelPointers;
-    juce::HeapBlock<int> frameBuffer;
-    std::vector<int*> frameChannels;
 
     void createReader()
     {

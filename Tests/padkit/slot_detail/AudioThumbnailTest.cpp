@@ -1,4 +1,5 @@
 #include "padkit/slot_detail/AudioThumbnail.h"
+#include "padkit/slot_detail/PcmLevelScanner.h"
 #include "padkit/slot_detail/WaveformTestHelpers.h"
 #include "padkit/ui/UiTestHelpers.h"
 #include "support/TestHelpers.h"
@@ -8,6 +9,7 @@
 namespace
 {
 using padkit::slot_detail::AudioThumbnail;
+using padkit::slot_detail::PcmLevelScanner;
 using namespace test::waveform;
 
 constexpr double rate = 96000.0;
@@ -95,6 +97,45 @@ TEST_F (ThumbnailFixture, ReadsExactLevelsFromTheFileWhenAPixelSpansLessThanAThu
 
     // 1024 frames a pixel: the reduced levels, one column per two blocks.
     EXPECT_EQ (paintedColumns (draw (thumbnail, 4, 50, 0.0, 4096 / rate)), juce::Array<int> ({ 1 }));
+}
+
+TEST_F (ThumbnailFixture, TheWavFastPathGivesTheReadersLevels)
+{
+    // The framework writes 32 bits as float, which stays with the reader.
+    const std::pair<int, int> layouts[] = { { 16, 2 }, { 24, 2 }, { 32, 2 }, { 24, 1 }, { 16, 3 } };
+
+    for (const auto& [bits, channels] : layouts)
+    {
+        SCOPED_TRACE (juce::String (bits) + " bits, " + juce::String (channels) + " channels");
+        const auto file = writeWav (
+            dir / ("layout" + juce::String (bits) + "x" + juce::String (channels) + ".wav"), rate, 70000, channels, [] (int ch, int i)
+            { return sine (rate, i * (ch + 1), 0.3f + 0.2f * (float) ch) + (i % 997 == 0 ? 0.4f : 0.0f); },
+            bits);
+
+        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        EXPECT_EQ (PcmLevelScanner::create (file.createInputStream(), *reader) != nullptr, bits != 32);
+
+        // From the file's bytes...
+        juce::AudioThumbnailCache fastCache (1);
+        AudioThumbnail fast (512, formats, fastCache);
+        fast.setSource (new juce::FileInputSource (file));
+
+        // ...and through the framework's reader alone.
+        juce::AudioThumbnailCache readerCache (1);
+        AudioThumbnail throughReader (512, formats, readerCache);
+        throughReader.setReader (formats.createReaderFor (file), 1);
+
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return fast.isFullyLoaded() && throughReader.isFullyLoaded(); }));
+
+        juce::MemoryOutputStream a, b;
+        fast.saveTo (a);
+        throughReader.saveTo (b);
+        EXPECT_TRUE (a.getMemoryBlock() == b.getMemoryBlock());
+
+        // Close up both read the file again.
+        EXPECT_TRUE (test::ui::sameImages (draw (fast, 50, 40, 0.01, 0.01 + 50 * 100 / rate), draw (throughReader, 50, 40, 0.01, 0.01 + 50 * 100 / rate)));
+    }
 }
 
 TEST_F (ThumbnailFixture, CacheRecordsRoundTripAndForeignDataIsRefused)
