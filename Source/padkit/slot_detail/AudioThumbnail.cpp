@@ -24,6 +24,14 @@ namespace
     // them a source is treated as unreadable rather than allocated for.
     constexpr int maxChannels = 64;
     constexpr juce::int64 maxThumbSamples = 1 << 24;
+    constexpr juce::int64 maxThumbValues = 1 << 25; // over all channels: 64 MB
+
+    bool fitsLimits (juce::int64 numThumbSamples, juce::int64 numChannels) noexcept
+    {
+        return juce::isPositiveAndNotGreaterThan (numChannels, (juce::int64) maxChannels)
+               && juce::isPositiveAndBelow (numThumbSamples, maxThumbSamples)
+               && numThumbSamples * numChannels <= maxThumbValues;
+    }
 
     float intLevel (int value) noexcept
     {
@@ -392,8 +400,8 @@ private:
         reader.reset (owner.formatManager.createReaderFor (std::unique_ptr<juce::InputStream> (source->createInputStream())));
 
         if (reader != nullptr
-            && (reader->numChannels == 0 || reader->numChannels > (unsigned int) maxChannels || reader->sampleRate <= 0.0
-                || reader->lengthInSamples / owner.samplesPerThumbSample >= maxThumbSamples))
+            && (reader->sampleRate <= 0.0 || reader->lengthInSamples < 0
+                || ! fitsLimits (reader->lengthInSamples / owner.samplesPerThumbSample + 1, reader->numChannels)))
             reader.reset();
 
         if (reader != nullptr)
@@ -594,8 +602,8 @@ bool AudioThumbnail::loadFrom (juce::InputStream& input)
     // Levels reduced over another block size would be drawn at the wrong times.
     if (recordSamplesPerThumbSample != samplesPerThumbSample || recordTotalSamples < 0
         || ! juce::isPositiveAndNotGreaterThan (recordSamplesFinished, recordTotalSamples)
-        || ! juce::isPositiveAndNotGreaterThan (recordThumbSamples, (int) maxThumbSamples)
-        || ! juce::isPositiveAndNotGreaterThan (recordChannels, maxChannels) || recordSampleRate < 0)
+        || recordThumbSamples < 0 || recordChannels < 0 || ! fitsLimits (recordThumbSamples + 1, recordChannels)
+        || recordSampleRate < 0)
         return false;
 
     if (! input.setPosition (input.getPosition() + cacheRecordReservedBytes))
