@@ -15,7 +15,7 @@ namespace
     constexpr int cacheRecordReservedBytes = 16;
 
     constexpr int thumbSamplesPerBlock = 256;
-    constexpr double sliceDurationMs = 10.0;
+    constexpr double sliceDurationMs = 100.0;
     constexpr int framesPerRead = PcmLevelScanner::maxFramesPerBlock;
     constexpr juce::uint32 idleReaderTimeoutMs = 3000;
     constexpr int recallDelayMs = 200;
@@ -224,7 +224,8 @@ public:
 
     ~LevelDataSource() override
     {
-        // Waits for a slice that is running now.
+        // A running slice stops after its current block; removing waits for that.
+        stopRequested = true;
         owner.cache.getTimeSliceThread().removeTimeSliceClient (this);
     }
 
@@ -309,8 +310,9 @@ public:
             return -1;
         }
 
-        // The time-slice thread pauses a millisecond between calls, longer
-        // than one block takes: reduce blocks for a while before giving way.
+        // The time-slice thread pauses a millisecond or more between calls,
+        // longer than a block takes: reduce blocks for a while before giving
+        // way, unless the source is being taken away.
         const auto sliceEnd = juce::Time::getMillisecondCounterHiRes() + sliceDurationMs;
 
         do
@@ -323,7 +325,7 @@ public:
                 owner.cache.storeThumb (owner, hashCode);
                 return recallDelayMs;
             }
-        } while (juce::Time::getMillisecondCounterHiRes() < sliceEnd);
+        } while (! stopRequested && juce::Time::getMillisecondCounterHiRes() < sliceEnd);
 
         return 0;
     }
@@ -341,7 +343,7 @@ private:
     std::unique_ptr<PcmLevelScanner> scanner; // the fast path beside the reader, when the file allows it
     juce::CriticalSection readerLock;
     juce::uint32 lastReaderUseTime = 0;
-    std::atomic<bool> readFailed{ false };
+    std::atomic<bool> readFailed{ false }, stopRequested{ false };
 
     // Scratch space of the reduction and of close-up reads, used under readerLock.
     std::vector<juce::int64> bounds;
