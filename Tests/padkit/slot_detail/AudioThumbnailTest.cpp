@@ -219,4 +219,22 @@ TEST_F (ThumbnailFixture, VanishedTruncatedOrForeignFilesDrawEmptyOrPartialPictu
     EXPECT_NEAR (columns.getLast(), 19, 1);
     EXPECT_EQ (columns.size(), columns.getLast() + 1);
 }
+TEST_F (ThumbnailFixture, SourcesCanBeReplacedOrDroppedWhileTheyAreReduced)
+{
+    const auto longFile = writeWav (dir / "long.wav", rate, 20 * (int) rate, 2, [] (int, int i)
+                                    { return sine (rate, i, 0.5f); });
+    const auto shortFile = writeWav (dir / "short.wav", rate, 9600, 2, [] (int, int i)
+                                     { return sine (rate, i, 0.5f); });
+
+    for (int i = 0; i < 3; ++i)
+    {
+        AudioThumbnail dropped (512, formats, cache);
+        dropped.setSource (new juce::FileInputSource (longFile));
+        thumbnail.setSource (new juce::FileInputSource (longFile));
+        EXPECT_FALSE (thumbnail.isFullyLoaded());
+    }
+
+    ASSERT_TRUE (load (thumbnail, shortFile));
+    EXPECT_DOUBLE_EQ (thumbnail.getTotalLength(), 0.1);
+}
 } // namespace
