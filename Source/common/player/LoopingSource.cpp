@@ -187,10 +187,12 @@ bool LoopingSource::waitForReadAhead (int numSamples, int timeoutMs)
     {
         const juce::ScopedLock sl (loopLock);
 
-        if (buffering == nullptr || headCursor >= 0)
+        if (buffering == nullptr)
             return true;
     }
 
+    // While the head plays, the read-ahead already stands after it, which is
+    // where the next frames from the file will come from.
     juce::AudioBuffer<float> none;
     return buffering->waitForNextAudioBlockReady (juce::AudioSourceChannelInfo (&none, 0, numSamples), (juce::uint32) timeoutMs);
 }
@@ -246,7 +248,8 @@ void LoopingSource::installHead (juce::AudioBuffer<float>& filled, juce::uint32 
 //==============================================================================
 void LoopingSource::prepareToPlay (int samplesPerBlockExpected, double newRate)
 {
-    const juce::ScopedLock sl (loopLock);
+    // Not under the loop lock: the read-ahead buffer waits here for its first
+    // frames, read on the thread where the head reader takes that lock.
     preparedRate = newRate;
     preparedBlockSize = samplesPerBlockExpected;
     AudioTransportSource::prepareToPlay (samplesPerBlockExpected, newRate);
@@ -318,6 +321,9 @@ int LoopingSource::copyFromHead (const juce::AudioSourceChannelInfo& info, int o
     if (headCursor >= headLength)
         headCursor = -1;
 
+    // An empty pull brings the transport's last gain to the one just used, so
+    // its next block does not ramp from a gain that was never heard.
+    AudioTransportSource::getNextAudioBlock (juce::AudioSourceChannelInfo (info.buffer, info.startSample + offset + take, 0));
     return take;
 }
 
