@@ -248,11 +248,41 @@ void LoopingSource::installHead (juce::AudioBuffer<float>& filled, juce::uint32 
 //==============================================================================
 void LoopingSource::prepareToPlay (int samplesPerBlockExpected, double newRate)
 {
-    // Not under the loop lock: the read-ahead buffer waits here for its first
-    // frames, read on the thread where the head reader takes that lock.
     preparedRate = newRate;
     preparedBlockSize = samplesPerBlockExpected;
-    AudioTransportSource::prepareToPlay (samplesPerBlockExpected, newRate);
+    withSourceToItself ([&]
+                        { AudioTransportSource::prepareToPlay (samplesPerBlockExpected, newRate); });
+}
+
+void LoopingSource::releaseResources()
+{
+    withSourceToItself ([this]
+                        { AudioTransportSource::releaseResources(); });
+}
+
+void LoopingSource::withSourceToItself (const std::function<void()>& change)
+{
+    juce::TimeSliceThread* thread = nullptr;
+
+    {
+        const juce::ScopedLock sl (loopLock);
+        thread = readAheadThread;
+    }
+
+    if (thread == nullptr)
+    {
+        const juce::ScopedLock sl (loopLock);
+        change();
+        return;
+    }
+
+    // The source is prepared and released in place, which must not happen
+    // under a head read. Not under the loop lock either: the read-ahead
+    // buffer waits here for its first frames, read on the thread where the
+    // head reader takes that lock.
+    thread->removeTimeSliceClient (headReader.get());
+    change();
+    thread->addTimeSliceClient (headReader.get());
 }
 
 void LoopingSource::setNextReadPosition (juce::int64 newPosition)
