@@ -1,5 +1,5 @@
-#include "common/SoxrResamplingAudioSource.h"
 #include "common/player/LoopingSource.h"
+#include "common/SoxrResamplingAudioSource.h"
 #include "common/player/OutputRateConverter.h"
 
 #include <gtest/gtest.h>
@@ -155,19 +155,7 @@ TEST_P (LoopBoundary, PlaysTheRangeOverAndOverWithoutAGap)
     output.releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary,
-                          ::testing::Values (LoopCase{ 64, 96000.0, 0.5, 1.0 },
-                                             LoopCase{ 441, 96000.0, 0.5, 1.0 },
-                                             LoopCase{ 512, 96000.0, 0.5, 0.6 },
-                                             LoopCase{ 4096, 96000.0, 0.5, 1.0 },
-                                             LoopCase{ 64, 48000.0, 0.5, 0.6 },
-                                             LoopCase{ 441, 48000.0, 0.5, 1.0 },
-                                             LoopCase{ 512, 48000.0, 0.5, 1.0 },
-                                             LoopCase{ 4096, 48000.0, 0.5, 0.6 },
-                                             LoopCase{ 64, 44100.0, 0.5, 1.0 },
-                                             LoopCase{ 441, 44100.0, 0.5, 0.6 },
-                                             LoopCase{ 512, 44100.0, 0.5, 1.0 },
-                                             LoopCase{ 4096, 44100.0, 0.5, 1.0 }));
+INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::Values (LoopCase{ 64, 96000.0, 0.5, 1.0 }, LoopCase{ 441, 96000.0, 0.5, 1.0 }, LoopCase{ 512, 96000.0, 0.5, 0.6 }, LoopCase{ 4096, 96000.0, 0.5, 1.0 }, LoopCase{ 64, 48000.0, 0.5, 0.6 }, LoopCase{ 441, 48000.0, 0.5, 1.0 }, LoopCase{ 512, 48000.0, 0.5, 1.0 }, LoopCase{ 4096, 48000.0, 0.5, 0.6 }, LoopCase{ 64, 44100.0, 0.5, 1.0 }, LoopCase{ 441, 44100.0, 0.5, 0.6 }, LoopCase{ 512, 44100.0, 0.5, 1.0 }, LoopCase{ 4096, 44100.0, 0.5, 1.0 }));
 
 // Without looping the range plays once, then silence, and the transport stops
 // by itself and says so.
