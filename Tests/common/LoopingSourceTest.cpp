@@ -40,11 +40,11 @@ juce::AudioBuffer<float> idealLoop (const juce::AudioBuffer<float>& signal, juce
 /** The transport over the signal, read ahead on a thread as the player does. */
 struct Transport
 {
-    explicit Transport (juce::AudioBuffer<float>& signal)
+    explicit Transport (juce::AudioBuffer<float>& signal, bool readAhead = true)
         : source (signal, false, false)
     {
         thread.startThread();
-        transport.attach (&source, fileRate, 32768, &thread);
+        transport.attach (&source, fileRate, readAhead ? 32768 : 0, &thread);
     }
 
     ~Transport()
@@ -101,6 +101,7 @@ struct LoopCase
     int blockSize;
     double deviceRate;
     double startSec, endSec;
+    bool readAhead = true;
 };
 
 class LoopBoundary : public ::testing::TestWithParam<LoopCase>
@@ -119,7 +120,7 @@ TEST_P (LoopBoundary, PlaysTheRangeOverAndOverWithoutAGap)
     const auto range = juce::Range<juce::int64> ((juce::int64) (c.startSec * fileRate), (juce::int64) (c.endSec * fileRate));
     auto signal = makeSignal ((int) (1.5 * fileRate));
 
-    Transport t (signal);
+    Transport t (signal, c.readAhead);
     OutputRateConverter output (t.transport);
     output.setSourceSampleRate (fileRate);
     output.prepareToPlay (c.blockSize, c.deviceRate);
@@ -151,7 +152,7 @@ TEST_P (LoopBoundary, PlaysTheRangeOverAndOverWithoutAGap)
         expected = t.render (reference, frames, c.blockSize);
     }
 
-    EXPECT_EQ (firstDifference (played, expected, frames), -1);
+    EXPECT_EQ (firstDifference (played, expected, frames), -1) << played.getSample (0, 0) << " " << expected.getSample (0, 0);
     output.releaseResources();
 }
 
