@@ -392,6 +392,19 @@ TEST_F (SlotPadPanelFixture, FileDropsFromTheFileManagerAssignAndAskBeforeOverwr
     EXPECT_NEAR (padVM.getPad (2).rangeEndSec, 0.5, 0.01);
 }
 
+/** A 48 kHz 16-bit WAV of a tone, as a file from the file manager. */
+bool writeTone (const juce::File& file, int channels, int frames)
+{
+    juce::AudioBuffer<float> buffer (channels, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.setSample (ch, i, 0.5f * std::sin ((float) i * 0.05f));
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 48000.0, (unsigned int) channels, 16, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}
+
 //==============================================================================
 TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
 {
@@ -407,16 +420,7 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
         auto& service = editor.getService();
 
         const auto wav = sources / "loop.wav";
-        {
-            juce::AudioBuffer<float> buffer (1, 48000);
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f));
-
-            juce::WavAudioFormat format;
-            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 48000.0, 1, 16, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        }
+        ASSERT_TRUE (writeTone (wav, 1, 48000));
         ASSERT_TRUE (service.assignAudioFile (0, wav));
         ASSERT_TRUE (service.assignAudioFile (2, wav));
         ASSERT_TRUE (service.changeGainDb (2, 6.0f));
@@ -475,18 +479,8 @@ TEST (SlotPadPanelInEditor, PadsPlayThroughThePreviewPlayer)
         auto& padB = *editor.getSlotPadPanel (1);
         const auto wav = sources / "hit.wav";
         const auto other = sources / "other.wav";
-        for (const auto& file : { wav, other })
-        {
-            juce::AudioBuffer<float> buffer (2, 14400);
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, i, 0.5f * std::sin ((float) i * 0.05f));
-
-            juce::WavAudioFormat format;
-            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        }
+        ASSERT_TRUE (writeTone (wav, 2, 14400));
+        ASSERT_TRUE (writeTone (other, 2, 14400));
         ASSERT_TRUE (service.assignAudioFile (0, wav));
         ASSERT_TRUE (service.assignAudioFile (1, other));
         ASSERT_NE (padA.getAudioFile().getLocalFile(), padB.getAudioFile().getLocalFile());
