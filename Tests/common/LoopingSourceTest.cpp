@@ -152,11 +152,30 @@ TEST_P (LoopBoundary, PlaysTheRangeOverAndOverWithoutAGap)
         expected = t.render (reference, frames, c.blockSize);
     }
 
-    EXPECT_EQ (firstDifference (played, expected, frames), -1) << played.getSample (0, 0) << " " << expected.getSample (0, 0);
+    EXPECT_EQ (firstDifference (played, expected, frames), -1);
     output.releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::Values (LoopCase{ 64, 96000.0, 0.5, 1.0 }, LoopCase{ 441, 96000.0, 0.5, 1.0 }, LoopCase{ 512, 96000.0, 0.5, 0.6 }, LoopCase{ 4096, 96000.0, 0.5, 1.0 }, LoopCase{ 64, 48000.0, 0.5, 0.6 }, LoopCase{ 441, 48000.0, 0.5, 1.0 }, LoopCase{ 512, 48000.0, 0.5, 1.0 }, LoopCase{ 4096, 48000.0, 0.5, 0.6 }, LoopCase{ 64, 44100.0, 0.5, 1.0 }, LoopCase{ 441, 44100.0, 0.5, 0.6 }, LoopCase{ 512, 44100.0, 0.5, 1.0 }, LoopCase{ 4096, 44100.0, 0.5, 1.0 }));
+// Four block sizes at each device rate; loops longer and shorter than the
+// head; the last two read the file on the audio thread, without read-ahead.
+const LoopCase loopCases[] = {
+    { 64, 96000.0, 0.5, 1.0 },
+    { 441, 96000.0, 0.5, 1.0 },
+    { 512, 96000.0, 0.5, 0.6 },
+    { 4096, 96000.0, 0.5, 1.0 },
+    { 64, 48000.0, 0.5, 0.6 },
+    { 441, 48000.0, 0.5, 1.0 },
+    { 512, 48000.0, 0.5, 1.0 },
+    { 4096, 48000.0, 0.5, 0.6 },
+    { 64, 44100.0, 0.5, 1.0 },
+    { 441, 44100.0, 0.5, 0.6 },
+    { 512, 44100.0, 0.5, 1.0 },
+    { 4096, 44100.0, 0.5, 1.0 },
+    { 512, 96000.0, 0.5, 1.0, false },
+    { 512, 48000.0, 0.5, 1.0, false },
+};
+
+INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::ValuesIn (loopCases));
 
 // Without looping the range plays once, then silence, and the transport stops
 // by itself and says so.
