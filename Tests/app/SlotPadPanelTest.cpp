@@ -504,6 +504,10 @@ TEST (SlotPadPanelInEditor, PadsPlayThroughThePreviewPlayer)
                                       { return padA.getPadButton().getToggleState(); }));
         EXPECT_FALSE (padB.getPadButton().getToggleState());
 
+        const juce::File dir (ZENTO_SCREENSHOT_DIR);
+        dir.createDirectory();
+        EXPECT_TRUE (test::ui::savePng (editor.createComponentSnapshot (editor.getSlotViewArea(), true, 2.0f), dir.getChildFile ("editor-pad-playing-2x.png")));
+
         ASSERT_TRUE (service.changeGainDb (0, -6.0f));
         EXPECT_NEAR (player->getTransportSource()->getGain(), std::pow (10.0, -6.0 / 20.0), 1e-5);
 
