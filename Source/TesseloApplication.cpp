@@ -4,6 +4,7 @@
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
+#include "common/updater/Updater.h"
 
 namespace
 {
@@ -49,6 +50,8 @@ void TesseloApplication::initialise (const juce::String&)
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
+
+    common::updater::Updater::getInstance()->fetchUpdateInfoAtStartup();
 }
 
 void TesseloApplication::shutdown()
@@ -58,6 +61,8 @@ void TesseloApplication::shutdown()
         splashScreen->removeComponentListener (this);
         delete std::exchange (splashScreen, nullptr);
     }
+
+    common::updater::Updater::deleteInstance();
 
     // Deleting the window destroys the editor; records write pending changes then.
     mainWindow.reset();
