@@ -4,7 +4,9 @@
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
+#include "common/UsageLogger.h"
 #include "common/updater/Updater.h"
+#include "padkit/dataset/PdkDataSet.h"
 
 namespace
 {
@@ -51,6 +53,7 @@ void TesseloApplication::initialise (const juce::String&)
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
 
+    common::UsageLogger::appDidInitialize();
     common::updater::Updater::getInstance()->fetchUpdateInfoAtStartup();
 }
 
@@ -61,6 +64,10 @@ void TesseloApplication::shutdown()
         splashScreen->removeComponentListener (this);
         delete std::exchange (splashScreen, nullptr);
     }
+
+    if (projectLock != nullptr && projectLock->isLocked())
+        common::UsageLogger::appWillShutdown (padkit::dataset::PdkDataSet::staticDetectStoredBankCollectionSize(),
+                                              common::AppSettingsSingleton::getInstance()->getGuiLangId());
 
     common::updater::Updater::deleteInstance();
 
