@@ -3,6 +3,7 @@
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
 #include "common/CheckedFileWriter.h"
+#include "common/DesktopLauncher.h"
 #include "common/ThreadRules.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -25,14 +26,6 @@ namespace
         for (const auto& entry : AppSettingsSingleton::getInstance()->getAvailableGuiLangList())
             ids.add (entry.langId);
         return ids;
-    }
-
-    // Started with an argument vector, never through a shell: the file name
-    // comes from the web.
-    bool openWithDesktop (const juce::File& file)
-    {
-        juce::ChildProcess process;
-        return process.start (juce::StringArray{ "xdg-open", file.getFullPathName() }, 0);
     }
 
     // The button the alert suggests is drawn white with black text.
@@ -194,9 +187,9 @@ JUCE_IMPLEMENT_SINGLETON (Updater)
 
 Updater::Updater()
     : juce::Thread ("Updater")
-    , openInstaller (openWithDesktop)
+    , openInstaller (DesktopLauncher::open)
     , revealInstaller ([] (const juce::File& file)
-                       { openWithDesktop (file.getParentDirectory()); })
+                       { DesktopLauncher::open (file.getParentDirectory()); })
     , requestQuit ([]
                    {
         if (auto* app = juce::JUCEApplicationBase::getInstance())
