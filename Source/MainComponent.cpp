@@ -32,7 +32,7 @@ MainComponent::MainComponent()
     commandManager.registerAllCommandsForTarget (padkitCommandTarget.get());
 
     // Without a configured update-description address there is nothing to check.
-    if (common::updater::Updater::getInstance()->isConfigured())
+    if (common::updater::Updater::isConfiguredInBuild())
         mainCommandTarget->setUpdateCheck ([]
                                            {
                                                auto* updater = common::updater::Updater::getInstanceWithoutCreating();

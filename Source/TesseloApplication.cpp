@@ -61,7 +61,8 @@ void TesseloApplication::initialise (const juce::String&)
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
 
     common::UsageLogger::appDidInitialize();
-    common::updater::Updater::getInstance()->fetchUpdateInfoAtStartup();
+    if (common::updater::Updater::isConfiguredInBuild())
+        common::updater::Updater::getInstance()->fetchUpdateInfoAtStartup();
 }
 
 void TesseloApplication::shutdown()

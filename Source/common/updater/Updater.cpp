@@ -210,6 +210,7 @@ Updater::~Updater()
 }
 
 bool Updater::isConfigured() const { return updateInfoUrl.isNotEmpty(); }
+bool Updater::isConfiguredInBuild() { return AppConstants::getUpdateInfoUrl().trim().isNotEmpty(); }
 void Updater::setUpdateInfoUrl (const juce::String& address) { updateInfoUrl = address.trim(); }
 void Updater::setDownloadFolder (const juce::File& folder) { downloadFolder = folder; }
 

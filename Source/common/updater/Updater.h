@@ -29,8 +29,12 @@ public:
 
     JUCE_DECLARE_SINGLETON (Updater, false)
 
-    /** True when an update-description address is configured. */
+    /** True when this updater has an update-description address. */
     bool isConfigured() const;
+
+    /** True when the build configures an update-description address; without
+        one the updater need not even be created. */
+    static bool isConfiguredInBuild();
 
     /** The silent check shortly after start-up, when "AutoUpdate" is on. */
     void fetchUpdateInfoAtStartup();
