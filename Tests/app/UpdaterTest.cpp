@@ -103,6 +103,13 @@ TEST_F (UpdaterFixture, StartupAndOnDemandChecksOfferTheNewerVersionAndSkippingS
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "Update Now", "Remind Me Later", "Skip This Version" }));
     EXPECT_TRUE (alert->getDescription().contains ("Current version: 1.0.0.0336\r\nNew version: 2.0.0.0001\r\n\r\nRelease Notes:\r\nFaster loading.\r\n\r\nWould you like to update now?"));
+    const juce::File shots (ZENTO_SCREENSHOT_DIR);
+    shots.createDirectory();
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out (shots.getChildFile ("update-available.png"));
+    out.setPosition (0);
+    out.truncate();
+    EXPECT_TRUE (png.writeImageToStream (alert->createComponentSnapshot (alert->getLocalBounds()), out));
     click (*alert, "Skip This Version");
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return common::AppSettingsSingleton::getInstance()->getProperty (Updater::PidSkipThisVersion, {}) == "2.0.0.0001"; }));
