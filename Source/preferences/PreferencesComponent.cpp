@@ -126,10 +126,10 @@ void PreferencesComponent::buttonClicked (juce::Button* button)
 
 bool PreferencesComponent::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
+    // The panel stands in front of the editor like a dialog: no key passes it.
+    if (key == juce::KeyPress::escapeKey)
+        setVisible (false);
 
-    setVisible (false);
     return true;
 }
 

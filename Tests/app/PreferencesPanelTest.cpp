@@ -95,6 +95,11 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
                      { return ! p.isVisible(); });
     EXPECT_FALSE (p.isVisible());
     EXPECT_TRUE (preferencesOffered());
+    p.setVisible (true);
+    EXPECT_TRUE (p.keyPressed (juce::KeyPress ('x')));
+    EXPECT_TRUE (p.isVisible());
+    EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (p.isVisible());
 
     // A control writes its setting; a setting changed elsewhere moves the control.
     struct Case
