@@ -289,13 +289,14 @@ public:
     {
         if (pid > 0 && ! exited)
         {
-            kill (pid, SIGKILL);
+            ::kill (pid, SIGKILL);
             waitpid (pid, nullptr, 0);
         }
     }
 
     bool started() const { return pid > 0; }
-    void interrupt() const { kill (pid, SIGINT); }
+    void interrupt() const { ::kill (pid, SIGINT); }
+    void kill (int signal) const { ::kill (pid, signal); }
 
     /** The exit status, or -1 if the process is still running after the time-out. */
     int waitForExit (int timeoutMs)
