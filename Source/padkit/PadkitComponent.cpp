@@ -1,6 +1,7 @@
 #include "padkit/PadkitComponent.h"
 
 #include "common/AppConstants.h"
+#include "common/crash/CrashReporter.h"
 #include "common/player/AudioPlayer.h"
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
@@ -47,6 +48,9 @@ PadkitComponent::PadkitComponent()
                              { messageManager->add (messageResolver->getErrorMessage (padkit::service::ErrorCode::FileMissing), padkit::ui::MessageType::Error); });
     player->setNoOutputHandler ([this]
                                 { messageManager->add (TRANS ("No audio output device was found: previews play silently."), padkit::ui::MessageType::Warning); });
+    // A crash report names the output the previews were playing on.
+    player->setDeviceSetupHandler ([] (const juce::AudioDeviceManager::AudioDeviceSetup& setup)
+                                   { common::crash::CrashReporter::setAudioDevice (setup.outputDeviceName, setup.sampleRate, setup.bufferSize); });
 
     browseViewModel = std::make_unique<padkit::browse::BrowseViewModel> (*service);
     bankViewModel = std::make_unique<padkit::bank::BankViewModel> (*service);

@@ -277,6 +277,7 @@ void AudioPlayer::setNoOutputHandler (std::function<void()> handler)
 void AudioPlayer::setDeviceSetupHandler (std::function<void (const juce::AudioDeviceManager::AudioDeviceSetup&)> handler)
 {
     deviceSetupHandler = std::move (handler);
+    reportDeviceSetup();
 }
 
 juce::URL AudioPlayer::getCurrentAudioFile() const

@@ -66,8 +66,8 @@ public:
     /** Called once, at the first start without an output device. */
     void setNoOutputHandler (std::function<void()> handler);
 
-    /** Called with the device setup whenever the output was (re)opened; the
-        crash report's attributes take it from here. */
+    /** Called with the device setup at once and whenever the output was
+        (re)opened; the crash report's attributes take it from here. */
     void setDeviceSetupHandler (std::function<void (const juce::AudioDeviceManager::AudioDeviceSetup&)> handler);
 
     /** A copy of the current file's URL, empty when nothing is loaded. */
