@@ -1,6 +1,7 @@
 #include "padkit/PadkitComponent.h"
 
 #include "common/AppConstants.h"
+#include "common/player/AudioPlayer.h"
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
@@ -39,7 +40,13 @@ PadkitComponent::PadkitComponent()
                                                   { messageManager->add (message, padkit::ui::MessageType::Error); });
     showKeptUnreadableFiles();
 
-    // The preview player's error handler is installed here once the player exists.
+    // A preview whose file cannot be played says so; a machine without sound
+    // output says so at the first preview.
+    auto* player = common::player::AudioPlayer::getInstance();
+    player->setErrorHandler ([this]
+                             { messageManager->add (messageResolver->getErrorMessage (padkit::service::ErrorCode::FileMissing), padkit::ui::MessageType::Error); });
+    player->setNoOutputHandler ([this]
+                                { messageManager->add (TRANS ("No audio output device was found: previews play silently."), padkit::ui::MessageType::Warning); });
 
     browseViewModel = std::make_unique<padkit::browse::BrowseViewModel> (*service);
     bankViewModel = std::make_unique<padkit::bank::BankViewModel> (*service);
@@ -78,6 +85,10 @@ PadkitComponent::PadkitComponent()
 
 PadkitComponent::~PadkitComponent()
 {
+    // First, so that no preview plays into views that are going and the
+    // player's handlers, which reach the bubbles, go with it.
+    common::player::AudioPlayer::deleteInstance();
+
     // A long command still running is cancelled and waited for before the
     // service it works on goes.
     padkit::ui::DialogHelper::deleteAllResources();
