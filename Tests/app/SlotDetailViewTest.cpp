@@ -44,10 +44,8 @@ struct RecordingDispatcher : padkit::slot_detail::ISlotDetailCommandDispathcer
     void invokeCalcBpmCmd (const int& v) override { log ("calc " + juce::String (v)); }
 };
 
-struct SlotDetailViewFixture : ::testing::Test
+struct SlotDetailViewFixture : test::ServiceFixture
 {
-    test::ScopedProjectDir project;
-    test::ScopedTempDir sources;
     padkit::LookAndFeel lookAndFeel;
     std::unique_ptr<test::ui::ScopedDefaultLookAndFeel> defaultLookAndFeel;
     RecordingDispatcher dispatcher;
@@ -58,18 +56,10 @@ struct SlotDetailViewFixture : ::testing::Test
     void SetUp() override
     {
         ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+        ServiceFixture::SetUp();
         common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
         defaultLookAndFeel = std::make_unique<test::ui::ScopedDefaultLookAndFeel> (lookAndFeel);
-
-        wav = sources / "tone.wav";
-        juce::AudioBuffer<float> buffer (2, 8000 * 4);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f)), buffer.setSample (1, i, buffer.getSample (0, i));
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 8000, 2, 16, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        writer.reset();
+        wav = makeWav ("tone.wav", 4.0);
 
         editor.setBounds (0, 0, 900, 400);
         editor.setVisible (true);

@@ -44,7 +44,6 @@ namespace
     }
 
     const juce::Colour captionColour (0xff999999);
-    const juce::Colour headerLineColour (0xffdc6f02);
     constexpr int columnWidth = 393;
     constexpr int gainWidth = 70;
     constexpr int gainHeight = 90;
@@ -101,8 +100,7 @@ void SlotDetailView::BpmLabel::editorShown (juce::TextEditor* textEditor)
 //==============================================================================
 SlotDetailView::SlotDetailView (ISlotDetailCommandDispathcer& dispatcherToUse)
     : dispatcher (dispatcherToUse)
-    , headerLeft (LookAndFeel::makeDrawable (juce::String::fromUTF8 (SvgImages::headerLeft)))
-    , headerRight (LookAndFeel::makeDrawable (juce::String::fromUTF8 (SvgImages::headerRight)))
+    , areaHeader (SvgImages::headerLeft, SvgImages::headerRight)
 {
     formatManager.registerBasicFormats();
 
@@ -529,37 +527,33 @@ void SlotDetailView::changeListenerCallback (juce::ChangeBroadcaster* source)
 void SlotDetailView::onStartMarkerMoved (double seconds, juce::NotificationType notification)
 {
     const auto end = endTime.getValue();
-    const auto p = seconds < end ? seconds : end - 0.001;
-
-    if (notification != juce::dontSendNotification)
-    {
-        // Through the end first, so the field always changes and the service
-        // always hears of the drop.
-        startTime.setValue (end, juce::dontSendNotification);
-        startTime.setValue (p, notification);
-        return;
-    }
-
-    startTime.setValue (p, juce::dontSendNotification);
-    updateTimeRange();
-    thumbnail->setStartPosition (p);
+    moveMarker (startTime, seconds < end ? seconds : end - 0.001, end, notification);
 }
 
 void SlotDetailView::onEndMarkerMoved (double seconds, juce::NotificationType notification)
 {
     const auto start = startTime.getValue();
-    const auto p = seconds > start ? seconds : start + 0.001;
+    moveMarker (endTime, seconds > start ? seconds : start + 0.001, start, notification);
+}
 
+void SlotDetailView::moveMarker (TimeSliderComp& field, double seconds, double otherEnd, juce::NotificationType notification)
+{
     if (notification != juce::dontSendNotification)
     {
-        endTime.setValue (start, juce::dontSendNotification);
-        endTime.setValue (p, notification);
+        // Through the other end first, so the field always changes and the
+        // service always hears of the drop.
+        field.setValue (otherEnd, juce::dontSendNotification);
+        field.setValue (seconds, notification);
         return;
     }
 
-    endTime.setValue (p, juce::dontSendNotification);
+    field.setValue (seconds, juce::dontSendNotification);
     updateTimeRange();
-    thumbnail->setEndPosition (p);
+
+    if (&field == &startTime)
+        thumbnail->setStartPosition (seconds);
+    else
+        thumbnail->setEndPosition (seconds);
 }
 
 //==============================================================================
@@ -610,18 +604,7 @@ void SlotDetailView::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.fillRect (10, 44, juce::jmax (w, 20) - 20, 150);
 
-    if (headerRight != nullptr)
-        headerRight->drawAt (g, (float) (w - headerRightWidth), 0.0f, 1.0f);
-    if (headerLeft != nullptr)
-        headerLeft->drawAt (g, 0.0f, 0.0f, 1.0f);
-
-    if (w >= headerLeftWidth + headerRightWidth + 1)
-    {
-        g.setColour (juce::Colours::black);
-        g.fillRect (headerLeftWidth, 0, w - 413, 11);
-        g.setColour (headerLineColour);
-        g.drawLine ((float) headerLeftWidth, 11.5f, (float) (w - headerRightWidth), 11.5f, 1.0f);
-    }
+    areaHeader.paint (g, w);
 
     g.setColour (captionColour);
     g.setFont (juce::Font (10.0f));

@@ -5,6 +5,7 @@
 #include "padkit/slot_detail/ISlotDetailCommandDispathcer.h"
 #include "padkit/slot_detail/SlotDetailObserver.h"
 #include "padkit/slot_detail/TimeSliderComp.h"
+#include "padkit/ui/AreaHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -128,8 +129,6 @@ public:
     void resized() override;
 
     static constexpr juce::uint32 backgroundColour = 0xff232323;
-    static constexpr int headerLeftWidth = 137;
-    static constexpr int headerRightWidth = 276;
 
 private:
     bool isThisSlotInPlayer() const;
@@ -140,6 +139,7 @@ private:
     void onLoopClicked();
     void playOrStop();
     void applyCalculatedBpm (double bpm);
+    void moveMarker (TimeSliderComp& field, double seconds, double otherEnd, juce::NotificationType notification);
 
     ISlotDetailCommandDispathcer& dispatcher;
     juce::URL audioFile;
@@ -166,7 +166,7 @@ private:
     juce::DrawableButton calcBpmButton{ "calcBpmButton", juce::DrawableButton::ImageFitted };
     std::unique_ptr<AudioThumbnailComponent> thumbnail;
 
-    std::unique_ptr<juce::Drawable> headerLeft, headerRight;
+    padkit::ui::AreaHeader areaHeader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotDetailView)
 };
