@@ -456,15 +456,9 @@ TEST (SlotDetailViewInEditor, TheEditorShowsTheSelectedSlotAndHighlightsTheSlotL
         EXPECT_EQ (view->getHeight(), padkit::PadkitComponent::upperRowHeight);
         EXPECT_FALSE (view->isEnabled());
 
-        const auto file = sources / "loop.wav";
-        juce::AudioBuffer<float> buffer (2, 48000 * 3);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (0, i, 0.6f * std::sin ((float) i * 0.01f) * (float) ((i / 12000) % 2)), buffer.setSample (1, i, buffer.getSample (0, i));
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 48000, 2, 16, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        writer.reset();
+        // Quarter-second bursts, so the waveform shows the beat.
+        const auto file = test::writeStereoWav (sources / "loop.wav", 3.0, 48000.0, [] (int n)
+                                                { return (n / 12000) % 2 == 1 ? 0.6f * std::sin ((float) n * 0.01f) : 0.0f; });
 
         auto& service = editor.getService();
         ASSERT_TRUE (service.selectBank (0));

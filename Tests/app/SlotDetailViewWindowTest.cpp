@@ -46,19 +46,11 @@ struct Layout
     juce::Point<int> bankList() const { return { 120, top + 200 }; }
 };
 
-void writeBeats (const juce::File& file, double seconds)
+// Half-second bursts, so the waveform shows the beat.
+juce::File writeBeats (const juce::File& file, double seconds)
 {
-    // Half-second bursts, so the waveform shows the beat.
-    const int rate = 48000, frames = (int) (seconds * rate);
-    juce::AudioBuffer<float> buffer (2, frames);
-    for (int n = 0; n < frames; ++n)
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.setSample (ch, n, (n % 24000) < 6000 ? 0.7f * std::sin ((float) n * 0.02f) : 0.0f);
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 2, 16, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+    return test::writeStereoWav (file, seconds, 48000.0, [] (int n)
+                                 { return (n % 24000) < 6000 ? 0.7f * std::sin ((float) n * 0.02f) : 0.0f; });
 }
 
 juce::String slotLine (const juce::String& show, juce::juce_wchar letter)
@@ -110,8 +102,7 @@ TEST (SlotDetailViewWindow, SelectGuideTypeLoopAndGainInTheRealWindow)
     ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
     test::ScopedTempDir home;
 
-    const auto beats = home / "beats.wav";
-    writeBeats (beats, 4.0);
+    const auto beats = writeBeats (home / "beats.wav", 4.0);
     for (const auto& args : { juce::StringArray{ "assign", "1", "C", beats.getFullPathName() },
                               juce::StringArray{ "bpm", "1", "C", "120" } })
     {
