@@ -4,6 +4,7 @@
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
+#include "common/RemovableVolumeList.h"
 
 namespace
 {
@@ -16,8 +17,14 @@ const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sa
 const juce::String TesseloApplication::getApplicationVersion() { return "1.0.0.0336"; }
 bool TesseloApplication::moreThanOneInstanceAllowed() { return false; }
 
-void TesseloApplication::initialise (const juce::String&)
+void TesseloApplication::initialise (const juce::String& commandLine)
 {
+    // --system-root DIR: drives are read from a fake proc/, sys/ and dev/ tree
+    // (the real-window tests plug a drive in this way).
+    const auto args = juce::StringArray::fromTokens (commandLine, true);
+    if (const auto index = args.indexOf ("--system-root"); index >= 0 && index + 1 < args.size())
+        common::RemovableVolumeList::setDefaultSystemRoots (common::RemovableVolumeList::SystemRoots::under (juce::File::getCurrentWorkingDirectory().getChildFile (args[index + 1].unquoted())));
+
     // Loads the interface language before the first text is shown.
     common::AppSettingsSingleton::getInstance();
 

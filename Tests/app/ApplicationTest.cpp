@@ -58,16 +58,11 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
 
     // The window cannot be made smaller than 1280 x 800. The limit includes the
     // window manager's frame, so the client area may be a few pixels smaller.
+    // The application answers the resize itself, later under load.
     run ({ "xdotool", "windowsize", "--sync", mainWindow.id, "800", "600" });
-    juce::Thread::sleep (300);
-    for (const auto& w : visibleWindowsNamed (title))
-    {
-        if (w.id == mainWindow.id)
-        {
-            EXPECT_GE (w.width, 1240);
-            EXPECT_GE (w.height, 740);
-        }
-    }
+    const auto resized = waitForWindow (title, 5000, [&] (const WindowInfo& w)
+                                        { return w.id == mainWindow.id && w.width >= 1240 && w.height >= 740; });
+    EXPECT_FALSE (resized.id.isEmpty()) << "the window stayed below its minimum size";
 
     const auto settingsFile = home.get().getChildFile (".local/share/com.orvelle.zento8samplemanager/settings/settings.json");
     ASSERT_TRUE (test::pumpUntil ([&]

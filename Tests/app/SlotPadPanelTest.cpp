@@ -9,6 +9,7 @@
 #include "padkit/PadkitComponent.h"
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/ServiceFixture.h"
+#include "padkit/slot/SlotView.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/DragDescription.h"
 #include "padkit/ui/MessageManager.h"
@@ -439,6 +440,21 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
         }
         EXPECT_EQ (editor.getSlotPadPanel (2)->getGainLabel().getText(), "+6.00dB");
 
+        // Playing a pad selects its row; emptying the slot disables its pad.
+        auto& table = editor.getSlotView()->getTable();
+        ASSERT_TRUE (service.selectSlot (0));
+        editor.getSlotPadPanel (2)->getPadButton().triggerClick();
+        test::pumpUntil ([&]
+                         { return table.getSelectedRow() == 2; },
+                         2000);
+        EXPECT_EQ (table.getSelectedRow(), 2);
+        ASSERT_TRUE (service.deleteSlot (0));
+        test::pumpFor (20);
+        EXPECT_FALSE (editor.getSlotPadPanel (0)->isEnabled());
+        ASSERT_TRUE (service.assignAudioFile (0, wav));
+        test::pumpFor (20);
+        EXPECT_TRUE (editor.getSlotPadPanel (0)->isEnabled());
+
         editor.getSlotPadPanel (2)->updatePlayingState (editor.getSlotPadPanel (2)->getAudioFile(), true);
 
         test::pumpFor (50);
@@ -503,6 +519,10 @@ TEST (SlotPadPanelInEditor, PadsPlayThroughThePreviewPlayer)
         EXPECT_TRUE (test::pumpUntil ([&]
                                       { return padA.getPadButton().getToggleState(); }));
         EXPECT_FALSE (padB.getPadButton().getToggleState());
+
+        const juce::File dir (ZENTO_SCREENSHOT_DIR);
+        dir.createDirectory();
+        EXPECT_TRUE (test::ui::savePng (editor.createComponentSnapshot (editor.getSlotViewArea(), true, 2.0f), dir.getChildFile ("editor-pad-playing-2x.png")));
 
         ASSERT_TRUE (service.changeGainDb (0, -6.0f));
         EXPECT_NEAR (player->getTransportSource()->getGain(), std::pow (10.0, -6.0 / 20.0), 1e-5);

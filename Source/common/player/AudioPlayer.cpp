@@ -373,7 +373,7 @@ void AudioPlayer::handleDeviceChange (bool defaultMayHaveChanged)
     if (defaultMayHaveChanged && watcher != nullptr)
     {
         const auto& defaultName = watcher->getLastDefaultName();
-        reopen = reopen || ! hasOutputDevice() || (defaultName.isNotEmpty() && device->getName() != defaultName);
+        reopen = reopen || ! hasOutputDevice() || device->getName() != defaultName;
     }
 
     if (! reopen)

@@ -221,6 +221,7 @@ SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse, ISlotPadCommandDisp
         for (int i = 0; i < (int) padPanels.size(); ++i)
         {
             padPanels[(size_t) i] = std::make_unique<SlotPadPanel> (*padDispatcher, i);
+            padPanels[(size_t) i]->addChangeListener (this);
             addAndMakeVisible (*padPanels[(size_t) i]);
         }
     }
@@ -228,6 +229,10 @@ SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse, ISlotPadCommandDisp
 
 SlotView::~SlotView()
 {
+    for (auto& panel : padPanels)
+        if (panel != nullptr)
+            panel->removeChangeListener (this);
+
     // The cells reach back into the view; they go with the table, first.
     table.reset();
 }
@@ -248,8 +253,22 @@ void SlotView::refreshTable()
 void SlotView::updateRowEnablement()
 {
     for (int row = 0; row < DeviceLimits::numSlotsPerBank; ++row)
+    {
         if (auto* rowComponent = table->getComponentForRowNumber (row))
             rowComponent->setEnabled (hasAudio (row));
+
+        // A pad plays only what its slot holds; an empty pad still takes drops.
+        if (auto* panel = getSlotPadPanel (row))
+            panel->setEnabled (hasAudio (row));
+    }
+}
+
+void SlotView::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    // A played pad selects its row, as a click on the row would.
+    for (int row = 0; row < (int) padPanels.size(); ++row)
+        if (padPanels[(size_t) row].get() == source)
+            table->selectRow (row);
 }
 
 void SlotView::updateTotal()

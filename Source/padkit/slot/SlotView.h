@@ -30,7 +30,8 @@ class SlotView : public juce::Component,
                  public juce::DragAndDropContainer,
                  public SlotObserver,
                  public padkit::service::ClipboardObserver,
-                 public common::LocaleObserver
+                 public common::LocaleObserver,
+                 private juce::ChangeListener
 {
 public:
     class TableListBoxModel;
@@ -144,6 +145,7 @@ private:
     bool selectingFromModel = false;
 
     bool isValidRow (int row) const noexcept;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void refreshTable();
     void updateRowEnablement();
     void updateTotal();
