@@ -371,6 +371,18 @@ TEST_F (SlotDetailViewFixture, PlayPreviewsTheRangeAndTogglesWithThePlayer)
                      2000);
     EXPECT_FALSE (player.isPlaying());
     EXPECT_EQ (play.getTooltip(), "Play");
+
+    // A slot file that vanished: the player reports it, nothing plays.
+    int errors = 0;
+    player.setErrorHandler ([&errors]
+                            { ++errors; });
+    ASSERT_TRUE (wav.deleteFile());
+    view->onSlotDetailChanged (slot (3), true);
+    click (play);
+    test::pumpFor (100);
+    EXPECT_GE (errors, 1);
+    EXPECT_FALSE (player.isPlaying());
+    EXPECT_FALSE (play.getToggleState());
 }
 
 TEST_F (SlotDetailViewFixture, HintRunsTheFourStepGuideAndPutsTheCalculateButtonBack)

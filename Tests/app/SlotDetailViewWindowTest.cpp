@@ -5,6 +5,7 @@
 // build folder's screenshot folder.
 
 #include "AppDriver.h"
+#include "EditorLayout.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,36 +16,6 @@ using namespace test::app;
 namespace
 {
 const juce::String mainTitle ("ZENTO-8 Sample Manager");
-
-// Where things lie in the main window's client area: the menu bar, the
-// editor's margin and the three equal columns of the upper row.
-constexpr int menuBarHeight = 24;
-constexpr int top = menuBarHeight + 10;
-
-struct Layout
-{
-    explicit Layout (int windowWidth)
-    {
-        const auto column = (windowWidth - 40) / 3;
-        slotList = 10 + column + 10;
-        detail = 10 + 2 * (column + 10);
-        const auto iw = column - 20;
-        const auto k = juce::jmin (iw, 393);
-        m = (iw - k) / 2 + 10;
-        hintX = detail + m + k - 8;
-        const auto playRight = m + 110, bpmX = m + k - 163;
-        gainX = detail + playRight + (bpmX - playRight - 70) / 2;
-    }
-
-    int slotList = 0, detail = 0, m = 0, hintX = 0, gainX = 0;
-
-    juce::Point<int> slotRow (int row) const { return { slotList + 150, top + 57 + row * 34 + 17 }; }
-    juce::Point<int> startField() const { return { detail + 25 + 57, top + 150 + 12 }; }
-    juce::Point<int> hint() const { return { hintX, top + 302 }; }
-    juce::Point<int> loop() const { return { detail + m + 87, top + 299 }; }
-    juce::Point<int> gainUp() const { return { gainX + 54, top + 303 }; }
-    juce::Point<int> bankList() const { return { 120, top + 200 }; }
-};
 
 // Half-second bursts, so the waveform shows the beat.
 juce::File writeBeats (const juce::File& file, double seconds)
@@ -61,10 +32,11 @@ juce::String slotLine (const juce::String& show, juce::juce_wchar letter)
     return {};
 }
 
-float brightness (const juce::File& png, juce::Point<int> at)
+/** How bright a point of the window is in a screenshot. */
+float brightness (const juce::File& png, juce::Point<int> onScreen)
 {
     const auto image = juce::ImageFileFormat::loadFrom (png);
-    return image.isValid() ? image.getPixelAt (at.x, at.y).getBrightness() : -1.0f;
+    return image.isValid() ? image.getPixelAt (onScreen.x, onScreen.y).getBrightness() : -1.0f;
 }
 
 struct RunningEditor
@@ -81,16 +53,7 @@ struct RunningEditor
         }
     }
 
-    void clickAt (juce::Point<int> p)
-    {
-        run ({ "xdotool", "mousemove", "--window", window.id, "--sync", juce::String (p.x), juce::String (p.y) });
-        juce::Thread::sleep (60);
-        run ({ "xdotool", "click", "1" });
-        juce::Thread::sleep (400);
-    }
-
-    /** A point of the client area on the screen, as the screenshots see it. */
-    juce::Point<int> onScreen (juce::Point<int> p) const { return { window.x + p.x, window.y + p.y }; }
+    void clickAt (juce::Point<int> p) const { hoverClick (window, p.x, p.y); }
 
     AppProcess app;
     WindowInfo window;
@@ -113,33 +76,35 @@ TEST (SlotDetailViewWindow, SelectGuideTypeLoopAndGainInTheRealWindow)
     {
         RunningEditor editor (home.get(), "en_US.UTF-8");
         ASSERT_FALSE (editor.window.id.isEmpty());
-        const Layout layout (editor.window.width);
+        const EditorLayout layout (editor.window.width, editor.window.height);
+        const auto probe = layout.bankRows[5];
 
-        editor.clickAt (layout.slotRow (2));
+        editor.clickAt (layout.slotRows[2]);
+        const auto probeOnScreen = screenPoint (editor.window, probe);
         const auto selected = screenshot ("slot-detail-01-selected");
 
         // The guide dims the editor around each step; four clicks end it.
-        editor.clickAt (layout.hint());
+        editor.clickAt (layout.hint);
         const auto guide = screenshot ("slot-detail-02-guide-step1");
-        EXPECT_LT (brightness (guide, editor.onScreen (layout.bankList())), brightness (selected, editor.onScreen (layout.bankList())));
+        EXPECT_LT (brightness (guide, probeOnScreen), brightness (selected, probeOnScreen));
 
         for (int step = 0; step < 4; ++step)
         {
-            editor.clickAt (layout.bankList());
+            editor.clickAt (probe);
             if (step == 0)
                 screenshot ("slot-detail-03-guide-step2");
         }
 
         const auto after = screenshot ("slot-detail-04-guide-done");
-        EXPECT_NEAR (brightness (after, editor.onScreen (layout.bankList())), brightness (selected, editor.onScreen (layout.bankList())), 0.01f);
+        EXPECT_NEAR (brightness (after, probeOnScreen), brightness (selected, probeOnScreen), 0.01f);
 
         // Start typed as minutes and seconds; loop on; gain one step up.
-        editor.clickAt (layout.startField());
+        editor.clickAt (layout.startTime);
         keys ({ "ctrl+a" });
         type ("0:01.5");
         keys ({ "Return" });
-        editor.clickAt (layout.loop());
-        editor.clickAt (layout.gainUp());
+        editor.clickAt (layout.loop);
+        editor.clickAt (layout.gainUp);
         juce::Thread::sleep (300);
         screenshot ("slot-detail-05-edited");
 
@@ -160,9 +125,9 @@ TEST (SlotDetailViewWindow, SelectGuideTypeLoopAndGainInTheRealWindow)
     {
         RunningEditor editor (germanHome.get(), "de_DE.UTF-8");
         ASSERT_FALSE (editor.window.id.isEmpty());
-        const Layout layout (editor.window.width);
-        editor.clickAt (layout.slotRow (2));
-        editor.clickAt (layout.hint());
+        const EditorLayout layout (editor.window.width, editor.window.height);
+        editor.clickAt (layout.slotRows[2]);
+        editor.clickAt (layout.hint);
         screenshot ("slot-detail-06-german-guide");
         editor.app.interrupt();
         EXPECT_EQ (editor.app.waitForExit (30000), 0);
