@@ -15,9 +15,11 @@
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotView.h"
 #include "padkit/slot/SlotViewModel.h"
+#include "padkit/slot_detail/SlotDetailView.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/MessageManager.h"
+#include "padkit/ui/Spotlight.h"
 
 namespace padkit
 {
@@ -82,13 +84,27 @@ PadkitComponent::PadkitComponent()
     for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
         slotPadViewModel->addObserver (slotView->getSlotPadPanel (i));
 
-    // The other views, each registered as observer of its view model, and the
-    // spotlight guide over the slot view are added here by the issues that
-    // build them.
+    slotDetailView = std::make_unique<padkit::slot_detail::SlotDetailView> (*slotDetailViewModel);
+    slotDetailView->setName ("slotDetailView");
+    slotDetailViewModel->addObserver (slotDetailView.get());
+    addAndMakeVisible (*slotDetailView);
+
+    // Hidden until a guide runs or a sample is dragged onto the slot list.
+    auto* spotlight = padkit::ui::Spotlight::getInstance();
+    addChildComponent (spotlight);
+    spotlight->addClipArea (padkit::ui::Spotlight::slotViewArea, slotView.get(), false, {}, padkit::ui::Spotlight::allPlacements);
+
+    // The browse view, registered as observer of its view model, is added
+    // here by the issue that builds it.
 }
 
 PadkitComponent::~PadkitComponent()
 {
+    // The overlay points into the views; it goes before them.
+    if (auto* spotlight = padkit::ui::Spotlight::getInstanceWithoutCreating())
+        removeChildComponent (spotlight);
+    padkit::ui::Spotlight::deleteInstance();
+
     // First, so that no preview plays into views that are going and the
     // player's handlers, which reach the bubbles, go with it.
     common::player::AudioPlayer::deleteInstance();
@@ -98,6 +114,7 @@ PadkitComponent::~PadkitComponent()
     padkit::ui::DialogHelper::deleteAllResources();
 
     // No view may be told anything once it is gone.
+    slotDetailViewModel->removeObserver (slotDetailView.get());
     service->removeClipboardObserver (slotView.get());
     slotViewModel->removeObserver (slotView.get());
     service->removeClipboardObserver (bankView.get());
@@ -150,7 +167,7 @@ void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)
     // The notifier's listener list ignores an observer it already has.
     notifier->addObserver (messageResolver.get());
 
-    for (auto* view : { browseView.get(), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), slotDetailView.get() })
+    for (auto* view : { browseView.get(), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), static_cast<juce::Component*> (slotDetailView.get()) })
         if (auto* observer = dynamic_cast<common::LocaleObserver*> (view))
             notifier->addObserver (observer);
 }

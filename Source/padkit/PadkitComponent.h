@@ -35,7 +35,8 @@ class SlotPadPanel;
 namespace padkit::slot_detail
 {
 class SlotDetailViewModel;
-}
+class SlotDetailView;
+} // namespace padkit::slot_detail
 
 namespace padkit
 {
@@ -63,6 +64,7 @@ public:
     padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
     padkit::slot::SlotView* getSlotView() noexcept { return slotView.get(); }
     padkit::slot::SlotPadPanel* getSlotPadPanel (int slot) noexcept;
+    padkit::slot_detail::SlotDetailView* getSlotDetailView() noexcept { return slotDetailView.get(); }
 
     /** Where the views sit after the last layout, whether or not a view is
         there yet. */
@@ -91,12 +93,11 @@ private:
     std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadViewModel;
     std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailViewModel;
 
-    // The views not built yet (browse view, slot detail view)
-    // leave their grid cells empty.
+    // The views not built yet (the browse view) leave their grid cells empty.
     std::unique_ptr<juce::Component> browseView;
     std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<padkit::slot::SlotView> slotView;
-    std::unique_ptr<juce::Component> slotDetailView;
+    std::unique_ptr<padkit::slot_detail::SlotDetailView> slotDetailView;
 
     // The wordmark, parsed once from padkit::SvgImages::logo.
     std::unique_ptr<juce::Drawable> logo;

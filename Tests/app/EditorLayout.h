@@ -8,6 +8,7 @@
 #include "common/AppSettings.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/slot/SlotView.h"
+#include "padkit/slot_detail/SlotDetailView.h"
 #include "support/TestHelpers.h"
 
 namespace test::app
@@ -15,6 +16,10 @@ namespace test::app
 struct EditorLayout
 {
     juce::Point<int> slotRows[4], pads[4], bankRows[9], exportButton;
+
+    // The slot detail view: the start time's text, the guide's hint button,
+    // the loop button and the gain knob's "+".
+    juce::Point<int> startTime, hint, loop, gainUp;
 
     EditorLayout (int width, int height)
     {
@@ -42,6 +47,14 @@ struct EditorLayout
 
             auto& exportButtonComp = editor.getBankView()->getExportButton();
             exportButton = centreOf (exportButtonComp, exportButtonComp.getLocalBounds());
+
+            auto& detail = *editor.getSlotDetailView();
+            auto& startSlider = detail.getStartTime().getSlider();
+            startTime = centreOf (startSlider, startSlider.getLocalBounds());
+            hint = centreOf (detail.getHintButton(), detail.getHintButton().getLocalBounds());
+            loop = centreOf (detail.getLoopButton(), detail.getLoopButton().getLocalBounds());
+            auto& gainUpButton = detail.getGainSlider().getIncreaseButton();
+            gainUp = centreOf (gainUpButton, gainUpButton.getLocalBounds());
         }
         common::AppSettingsSingleton::deleteInstance();
     }

@@ -503,7 +503,10 @@ TEST (SlotPadPanelInEditor, PadsPlayThroughThePreviewPlayer)
 
         auto* player = common::player::AudioPlayer::getInstance();
 
-        // Pad B's sample vanished from disk.
+        // Pad B's sample vanished from disk. Slot A is the one shown in the
+        // slot detail editor, which keeps the shown slot's file loaded.
+        ASSERT_TRUE (service.selectSlot (0));
+        test::pumpFor (50);
         ASSERT_TRUE (padB.getAudioFile().getLocalFile().deleteFile());
         padB.getPadButton().triggerClick();
         EXPECT_TRUE (test::pumpUntil ([&]
