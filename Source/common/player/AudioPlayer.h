@@ -89,8 +89,8 @@ public:
     /** Frames read ahead of the play position. */
     static constexpr int readAheadFrames = 32768;
 
-    /** How long a load may wait for the start of the range to be read, so a
-        press is heard at once. */
+    /** How long a press may wait for the start of the range to be read, so
+        it is heard at once. */
     static constexpr int headWaitMs = 250;
 
 private:
