@@ -8,6 +8,7 @@
 #include "common/AppSettings.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/slot/SlotView.h"
+#include "padkit/slot_detail/AudioThumbnailComponent.h"
 #include "padkit/slot_detail/SlotDetailView.h"
 #include "support/TestHelpers.h"
 
@@ -19,7 +20,10 @@ struct EditorLayout
 
     // The slot detail view: the start time's text, the guide's hint button,
     // the loop button and the gain knob's "+".
-    juce::Point<int> startTime, hint, loop, gainUp;
+    juce::Point<int> startTime, hint, loop, gainUp, bpm;
+
+    // The waveform strip, in the window's client area.
+    juce::Rectangle<int> waveform;
 
     EditorLayout (int width, int height)
     {
@@ -55,6 +59,8 @@ struct EditorLayout
             loop = centreOf (detail.getLoopButton(), detail.getLoopButton().getLocalBounds());
             auto& gainUpButton = detail.getGainSlider().getIncreaseButton();
             gainUp = centreOf (gainUpButton, gainUpButton.getLocalBounds());
+            bpm = centreOf (detail.getBpmLabel(), detail.getBpmLabel().getLocalBounds());
+            waveform = main.getLocalArea (&detail.getThumbnail(), detail.getThumbnail().getLocalBounds());
         }
         common::AppSettingsSingleton::deleteInstance();
     }

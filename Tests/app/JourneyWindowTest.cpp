@@ -116,23 +116,44 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         dropFiles (app.main, layout.pads[2], wav);
         screenshot ("journey-02-three-files-dropped");
 
+        // Trim slot A: its start marker dragged a quarter into the waveform,
+        // its end marker dragged back from the end.
+        app.clickAt (layout.slotRows[0]);
+        juce::Thread::sleep (500);
+        const auto strip = layout.waveform;
+        app.drag ({ strip.getX() + 2, strip.getY() + 10 }, { strip.getX() + strip.getWidth() / 4, strip.getY() + 10 });
+        app.drag ({ strip.getRight() - 3, strip.getY() + 10 }, { strip.getX() + strip.getWidth() * 3 / 4, strip.getY() + 10 });
+        screenshot ("journey-03-trimmed");
+
+        // Slot C: a BPM typed in, then loop playback on.
+        app.clickAt (layout.slotRows[2]);
+        juce::Thread::sleep (300);
+        app.clickAt (layout.bpm);
+        keys ({ "ctrl+a" });
+        type ("96");
+        keys ({ "Return" });
+        juce::Thread::sleep (300);
+        app.clickAt (layout.loop);
+        juce::Thread::sleep (300);
+        screenshot ("journey-04-bpm-and-loop");
+
         // Copy slot A and paste it on the empty row D.
         app.clickAt (layout.slotRows[0]);
         keys ({ "ctrl+c" });
         app.clickAt (layout.slotRows[3]);
         keys ({ "ctrl+v" });
         juce::Thread::sleep (800);
-        screenshot ("journey-03-copied-and-pasted");
+        screenshot ("journey-05-copied-and-pasted");
 
         // Swap bank 1 with bank 3 by dragging its row.
         app.drag (layout.bankRows[0], layout.bankRows[2]);
-        screenshot ("journey-04-banks-swapped");
+        screenshot ("journey-06-banks-swapped");
 
         // Back up the whole data set.
         openFileMenuItem (app.main, backupItem);
         chooseFile ("Save As", backup);
         ASSERT_FALSE (waitForWindow ("Backup", 60000, isCompletionAlert).id.isEmpty()) << "no backup completion";
-        screenshot ("journey-05-backup-done");
+        screenshot ("journey-07-backup-done");
         keys ({ "Return" });
         EXPECT_TRUE (waitForNoWindow ("Backup", 5000));
 
@@ -140,10 +161,10 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         app.clickAt (layout.exportButton);
         ASSERT_FALSE (waitForWindow ("Export", 10000).id.isEmpty()) << "no drive selection";
         juce::Thread::sleep (300);
-        screenshot ("journey-06-export-drive");
+        screenshot ("journey-08-export-drive");
         keys ({ "Return" });
         ASSERT_FALSE (waitForWindow ("Export", 60000, isCompletionAlert).id.isEmpty()) << "no export completion";
-        screenshot ("journey-07-export-done");
+        screenshot ("journey-09-export-done");
         keys ({ "Return" });
         EXPECT_TRUE (waitForNoWindow ("Export", 5000));
 
@@ -156,9 +177,16 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         const auto slots = slotLinesOf (show, 3);
         ASSERT_EQ (slots.size(), 4) << show;
         EXPECT_TRUE (slots[0].startsWith ("A  \"mp3_cbr128_44k_stereo\"")) << show;
+        EXPECT_FALSE (slots[0].contains ("2.064 s")) << "slot A was not trimmed: " << show;
         EXPECT_TRUE (slots[1].startsWith ("B  \"flac_96k_stereo\"")) << show;
         EXPECT_TRUE (slots[2].startsWith ("C  \"Clap Loop\"")) << show;
+        EXPECT_TRUE (slots[2].contains ("  loop  ")) << show;
+        EXPECT_TRUE (slots[2].contains ("BPM 96.00")) << show;
+        // The copy carries the trim.
         EXPECT_TRUE (slots[3].startsWith ("D  \"mp3_cbr128_44k_stereo")) << show;
+        EXPECT_EQ (slots[3].fromFirstOccurrenceOf ("\"  ", false, false).upToFirstOccurrenceOf (" s", false, false),
+                   slots[0].fromFirstOccurrenceOf ("\"  ", false, false).upToFirstOccurrenceOf (" s", false, false))
+            << show;
         EXPECT_EQ (slotLinesOf (show, 1).joinIntoString ("|"), "A  (empty)|B  (empty)|C  (empty)|D  (empty)") << show;
     };
 
@@ -167,7 +195,7 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         ASSERT_FALSE (app.main.id.isEmpty());
         const EditorLayout layout (app.main.width, app.main.height);
         app.clickAt (layout.bankRows[2]);
-        screenshot ("journey-08-after-restart");
+        screenshot ("journey-10-after-restart");
         EXPECT_EQ (app.quit(), 0);
     }
 

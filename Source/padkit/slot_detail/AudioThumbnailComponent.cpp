@@ -370,6 +370,14 @@ AudioThumbnailComponent::Marker AudioThumbnailComponent::pickMarker (juce::Point
 
 void AudioThumbnailComponent::showHover (Marker marker)
 {
+    // Only a change is shown: bringing a child to the front makes the
+    // framework send a fake mouse move, which would land here again and
+    // repaint the strip without end while the pointer rests on it.
+    if (marker == hoveredMarker)
+        return;
+
+    hoveredMarker = marker;
+
     const auto show = [] (juce::DrawableRectangle& line, juce::Drawable& handle, juce::Colour colour, bool picked)
     {
         line.setFill (picked ? colour : colour.contrasting (0.2f));

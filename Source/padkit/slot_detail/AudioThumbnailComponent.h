@@ -118,6 +118,7 @@ private:
     bool draggingStart = false, draggingEnd = false;
     PositionChangedCallback onStartChanged, onEndChanged;
     int lastMarkerMoved = 0;
+    Marker hoveredMarker = Marker::none; // the marker shown as picked
     int zoomPower = 0;
     static constexpr float wheelThreshold = 0.125f;
     float wheelAccumulated = 0.0f;

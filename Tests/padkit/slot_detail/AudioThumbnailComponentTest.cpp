@@ -178,6 +178,31 @@ TEST_F (WaveformViewFixture, DraggingAMarkerReportsEachStepQuietlyAndTheLastWith
     EXPECT_EQ (ends.size(), 3u);
 }
 
+// Raising a marker makes the framework send a fake mouse move; if every move
+// raised it again, a resting pointer would repaint the strip without end.
+TEST_F (WaveformViewFixture, HoverRaisesAMarkerOnlyWhenThePickChanges)
+{
+    struct ChildOrderWatcher : juce::ComponentListener
+    {
+        int changes = 0;
+        void componentChildrenChanged (juce::Component&) override { ++changes; }
+    } watcher;
+
+    show (tone ("one.wav", 1.0), 0.25, 0.5);
+    view.addComponentListener (&watcher);
+
+    view.mouseMove (mouseAt (100.0f, 5.0f)); // on the start marker
+    const auto raised = watcher.changes;
+    EXPECT_GT (raised, 0);
+    view.mouseMove (mouseAt (101.0f, 5.0f));
+    view.mouseMove (mouseAt (100.0f, 6.0f));
+    EXPECT_EQ (watcher.changes, raised);
+
+    view.mouseMove (mouseAt (199.0f, 5.0f)); // on to the end marker
+    EXPECT_GT (watcher.changes, raised);
+    view.removeComponentListener (&watcher);
+}
+
 TEST_F (WaveformViewFixture, AClickSeeksTheTransportOnlyWhenNeitherMarkerIsInView)
 {
     const auto file = tone ("one.wav", 1.0);
