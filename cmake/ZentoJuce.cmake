@@ -13,6 +13,8 @@ target_link_libraries(zento_juce
         juce::juce_audio_basics
         juce::juce_audio_devices
         juce::juce_audio_formats
+        juce::juce_audio_processors
+        juce::juce_audio_utils
         juce::juce_cryptography
     PUBLIC
         juce::juce_recommended_config_flags)

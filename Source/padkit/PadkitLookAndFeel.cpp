@@ -7,33 +7,6 @@ namespace padkit
 {
 namespace
 {
-    std::unique_ptr<juce::Drawable> makeDrawable (juce::String svgText)
-    {
-        const auto xml = juce::parseXML (svgText);
-        jassert (xml != nullptr);
-        return xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
-    }
-
-    std::unique_ptr<juce::Drawable> makeRecoloured (const char* svgText, const char* from, const char* to)
-    {
-        return makeDrawable (juce::String (svgText).replace (from, to));
-    }
-
-    // Focus and enablement shade a button's fill the same way for every button kind.
-    juce::Colour shadeButtonColour (juce::Colour colour, const juce::Button& button, bool highlighted, bool down)
-    {
-        colour = colour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
-                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
-
-        if (down)
-            return colour.contrasting (0.2f);
-
-        if (highlighted)
-            return colour.contrasting (0.05f);
-
-        return colour;
-    }
-
     // A file list is in focus when it, or the tree that shows it, has the keyboard.
     bool isFileListFocused (juce::DirectoryContentsDisplayComponent& dcc)
     {
@@ -51,6 +24,32 @@ namespace
         return component->hasKeyboardFocus (true);
     }
 } // namespace
+
+std::unique_ptr<juce::Drawable> LookAndFeel::makeDrawable (const juce::String& svgText)
+{
+    const auto xml = juce::parseXML (svgText);
+    jassert (xml != nullptr);
+    return xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
+}
+
+std::unique_ptr<juce::Drawable> LookAndFeel::makeRecoloured (const char* svgText, const char* from, const char* to)
+{
+    return makeDrawable (juce::String::fromUTF8 (svgText).replace (from, to));
+}
+
+juce::Colour LookAndFeel::shadeButtonColour (juce::Colour colour, const juce::Button& button, bool highlighted, bool down)
+{
+    colour = colour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
+                 .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+
+    if (down)
+        return colour.contrasting (0.2f);
+
+    if (highlighted)
+        return colour.contrasting (0.05f);
+
+    return colour;
+}
 
 //==============================================================================
 std::unique_ptr<juce::AccessibilityHandler> LookAndFeel::SliderLabelComp::createAccessibilityHandler()

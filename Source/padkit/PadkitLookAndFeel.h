@@ -38,6 +38,16 @@ public:
     LookAndFeel();
     ~LookAndFeel() override;
 
+    /** A drawable from one of the SvgImages texts, optionally with every
+        occurrence of one colour text replaced (the hover and pressed shades of
+        an image). */
+    static std::unique_ptr<juce::Drawable> makeDrawable (const juce::String& svgText);
+    static std::unique_ptr<juce::Drawable> makeRecoloured (const char* svgText, const char* from, const char* to);
+
+    /** Focus and enablement shade a button's fill the same way for every
+        button kind, the application's own painted buttons included. */
+    static juce::Colour shadeButtonColour (juce::Colour colour, const juce::Button& button, bool highlighted, bool down);
+
     /** The system offers no volume labels on this platform; the owner of the
         volume list supplies them. */
     void setVolumeLabelProvider (VolumeLabelProvider provider);

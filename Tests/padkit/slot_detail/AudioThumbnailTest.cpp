@@ -1,0 +1,181 @@
+#include "padkit/slot_detail/AudioThumbnail.h"
+#include "padkit/slot_detail/WaveformTestHelpers.h"
+#include "padkit/ui/UiTestHelpers.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using padkit::slot_detail::AudioThumbnail;
+using namespace test::waveform;
+
+constexpr double rate = 96000.0;
+
+struct ThumbnailFixture : ::testing::Test
+{
+    ThumbnailFixture() { formats.registerBasicFormats(); }
+
+    /** Points the thumbnail at a file and waits for its reduction. */
+    bool load (AudioThumbnail& thumb, const juce::File& file)
+    {
+        const auto opened = thumb.setSource (new juce::FileInputSource (file));
+        return opened && test::pumpUntil ([&]
+                                          { return thumb.isFullyLoaded(); });
+    }
+
+    juce::Image draw (AudioThumbnail& thumb, int width, int height, double start, double end, bool alignBottom = true)
+    {
+        juce::Image image (juce::Image::RGB, width, height, true);
+        juce::Graphics g (image);
+        g.setColour (ink);
+        thumb.drawChannelMono (g, image.getBounds(), start, end, alignBottom, 1.0f);
+        return image;
+    }
+
+    test::ScopedTempDir dir;
+    juce::AudioFormatManager formats;
+    juce::AudioThumbnailCache cache{ 20 };
+    AudioThumbnail thumbnail{ 512, formats, cache };
+};
+
+struct ShapeCase
+{
+    const char* name;
+    float leftPeak, rightPeak;
+    bool alignBottom;
+    juce::Range<int> rows; // in an image 100 px high
+};
+
+// 0.5 s over 40 px: 1200 frames a pixel, drawn from the reduced levels.
+const ShapeCase shapes[] = {
+    { "silence draws nothing", 0.0f, 0.0f, true, {} },
+    { "full scale fills from the bottom", 1.0f, 1.0f, true, { 0, 100 } },
+    { "one silent channel halves the height", 1.0f, 0.0f, true, { 50, 100 } },
+    { "one silent channel stays centred", 1.0f, 0.0f, false, { 25, 75 } },
+    { "half scale is centred", 0.5f, 0.5f, false, { 25, 75 } },
+    { "half scale stands on the bottom", 0.5f, 0.5f, true, { 50, 100 } },
+};
+
+TEST_F (ThumbnailFixture, DrawsTheAveragedShapeOfAllChannels)
+{
+    for (const auto& c : shapes)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = writeWav (dir / (juce::String (c.name) + ".wav"), rate, 48000, 2, [&] (int ch, int i)
+                                    { return sine (rate, i, ch == 0 ? c.leftPeak : c.rightPeak); });
+        ASSERT_TRUE (load (thumbnail, file));
+
+        const auto image = draw (thumbnail, 40, 100, 0.0, 0.5, c.alignBottom);
+
+        if (c.rows.isEmpty())
+        {
+            EXPECT_TRUE (paintedColumns (image).isEmpty());
+            continue;
+        }
+
+        for (int x = 2; x < 38; ++x)
+        {
+            const auto rows = paintedRows (image, x);
+            EXPECT_NEAR (rows.getStart(), c.rows.getStart(), 1) << "column " << x;
+            EXPECT_NEAR (rows.getEnd(), c.rows.getEnd(), 1) << "column " << x;
+        }
+    }
+}
+
+TEST_F (ThumbnailFixture, ReadsExactLevelsFromTheFileWhenAPixelSpansLessThanAThumbnailSample)
+{
+    // One short full-swing burst inside the third block of 512 frames.
+    const auto file = writeWav (dir / "burst.wav", rate, 4096, 2, [] (int, int i)
+                                { return i >= 1024 && i < 1088 ? (i % 2 == 0 ? 0.8f : -0.8f) : 0.0f; });
+    ASSERT_TRUE (load (thumbnail, file));
+
+    // 64 frames a pixel: only the burst's own column, not the whole block of 512.
+    EXPECT_EQ (paintedColumns (draw (thumbnail, 32, 50, 0.0, 2048 / rate)), juce::Array<int> ({ 16 }));
+
+    // 1024 frames a pixel: the reduced levels, one column per two blocks.
+    EXPECT_EQ (paintedColumns (draw (thumbnail, 4, 50, 0.0, 4096 / rate)), juce::Array<int> ({ 1 }));
+}
+
+TEST_F (ThumbnailFixture, CacheRecordsRoundTripAndForeignDataIsRefused)
+{
+    const auto file = writeWav (dir / "tone.wav", rate, 20000, 2, [] (int ch, int i)
+                                { return sine (rate, i, ch == 0 ? 0.9f : 0.3f); });
+    ASSERT_TRUE (load (thumbnail, file));
+
+    juce::MemoryOutputStream record;
+    thumbnail.saveTo (record);
+    const auto good = record.getMemoryBlock();
+    ASSERT_EQ (std::memcmp (good.getData(), "jatm", 4), 0);
+
+    // The cache gives a second thumbnail of the same file its picture at once.
+    {
+        AudioThumbnail second (512, formats, cache);
+        second.setSource (new juce::FileInputSource (file));
+        EXPECT_TRUE (second.isFullyLoaded());
+        EXPECT_TRUE (test::ui::sameImages (draw (second, 40, 50, 0.0, 20000 / rate), draw (thumbnail, 40, 50, 0.0, 20000 / rate)));
+    }
+
+    auto withMagic = good;
+    std::memcpy (withMagic.getData(), "riff", 4);
+    auto otherBlockSize = good;
+    otherBlockSize[5] = 1; // 512 becomes 256
+    juce::MemoryBlock truncated (good.getData(), good.getSize() / 2);
+
+    struct RecordCase
+    {
+        const char* name;
+        const juce::MemoryBlock* data;
+        bool accepted;
+    };
+
+    const RecordCase records[] = {
+        { "own record", &good, true },
+        { "not jatm", &withMagic, false },
+        { "other block size", &otherBlockSize, false },
+        { "cut short", &truncated, false },
+    };
+
+    for (const auto& c : records)
+    {
+        SCOPED_TRACE (c.name);
+        AudioThumbnail target (512, formats, cache);
+        target.reset (1, 44100.0, 1000);
+
+        juce::MemoryInputStream in (*c.data, false);
+        EXPECT_EQ (target.loadFrom (in), c.accepted);
+        EXPECT_EQ (target.getTotalLength(), c.accepted ? 20000 / rate : 1000 / 44100.0);
+        EXPECT_EQ (target.getNumChannels(), c.accepted ? 2 : 1);
+    }
+}
+
+TEST_F (ThumbnailFixture, VanishedTruncatedOrForeignFilesDrawEmptyOrPartialPictures)
+{
+    EXPECT_FALSE (thumbnail.setSource (new juce::FileInputSource (dir / "gone.wav")));
+    EXPECT_EQ (thumbnail.getTotalLength(), 0.0);
+    EXPECT_TRUE (paintedColumns (draw (thumbnail, 40, 50, 0.0, 1.0)).isEmpty());
+
+    auto noise = dir / "noise.wav";
+    noise.replaceWithText ("RIFF and then nothing a WAV reader could use");
+    EXPECT_FALSE (thumbnail.setSource (new juce::FileInputSource (noise)));
+    EXPECT_TRUE (paintedColumns (draw (thumbnail, 40, 50, 0.0, 1.0)).isEmpty());
+
+    // The header still promises one second; only the first half is on disk.
+    const auto file = writeWav (dir / "cut.wav", rate, 96000, 2, [] (int, int i)
+                                { return sine (rate, i, 1.0f); });
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.setPosition (44 + 48000 * 6));
+        ASSERT_TRUE (out.truncate().wasOk());
+    }
+
+    ASSERT_TRUE (load (thumbnail, file));
+    EXPECT_DOUBLE_EQ (thumbnail.getTotalLength(), 1.0);
+
+    // The column holding the last frames on disk may reach one further.
+    const auto columns = paintedColumns (draw (thumbnail, 40, 50, 0.0, 1.0));
+    EXPECT_EQ (columns.getFirst(), 0);
+    EXPECT_NEAR (columns.getLast(), 19, 1);
+    EXPECT_EQ (columns.size(), columns.getLast() + 1);
+}
+} // namespace

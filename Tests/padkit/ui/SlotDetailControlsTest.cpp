@@ -1,0 +1,167 @@
+// The gain knob and the time fields of the slot detail editor: what a typed
+// text becomes, and where the step buttons stop.
+
+#include "padkit/slot_detail/GainSliderComp.h"
+#include "padkit/slot_detail/TimeSliderComp.h"
+#include "padkit/ui/UiTestHelpers.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using padkit::slot_detail::GainSliderComp;
+using padkit::slot_detail::TimeSliderComp;
+
+struct ValueRecorder : juce::Slider::Listener
+{
+    std::vector<double> values;
+    void sliderValueChanged (juce::Slider* s) override { values.push_back (s->getValue()); }
+};
+
+TEST (TimeSliderComp, ReadsSecondsOrMinutesAndSecondsAndKeepsTheValueOtherwise)
+{
+    TimeSliderComp field;
+    field.setRange (0.0, 600.0, 0.001);
+    field.setValue (12.5, juce::dontSendNotification);
+    auto& slider = field.getSlider();
+
+    const std::vector<std::pair<const char*, double>> cases{
+        { "1:05.5", 65.5 },
+        { "65.5", 65.5 },
+        { "0:00.010", 0.01 },
+        { "2:", 120.0 },
+        { "1:2:3", 12.5 },
+        { "abc", 12.5 },
+        { "1:0a", 12.5 },
+        { "-3", 12.5 },
+        { "", 12.5 },
+    };
+
+    for (const auto& [text, expected] : cases)
+        EXPECT_DOUBLE_EQ (slider.getValueFromText (text), expected) << text;
+
+    EXPECT_EQ (slider.getTextFromValue (65.5), "1:05.500");
+    EXPECT_EQ (slider.getTextFromValue (0.0), "0:00.000");
+}
+
+TEST (TimeSliderComp, TypingIntoTheBoxReportsTheTime)
+{
+    TimeSliderComp field;
+    field.setRange (0.0, 600.0, 0.001);
+    ValueRecorder recorder;
+    field.getSlider().addListener (&recorder);
+
+    auto* box = dynamic_cast<juce::Label*> (field.getSlider().getChildComponent (0));
+    ASSERT_NE (box, nullptr);
+    box->setText ("1:05.5", juce::sendNotificationSync);
+
+    ASSERT_EQ (recorder.values.size(), 1u);
+    EXPECT_DOUBLE_EQ (recorder.values[0], 65.5);
+    EXPECT_EQ (box->getText(), "1:05.500");
+    field.getSlider().removeListener (&recorder);
+}
+
+TEST (TimeSliderComp, DraggingAndWheelingLeaveTheValue)
+{
+    TimeSliderComp field;
+    field.setBounds (0, 0, 114, 25);
+    field.setRange (0.0, 10.0, 0.001);
+    field.setValue (5.0, juce::dontSendNotification);
+    auto& slider = field.getSlider();
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto time = juce::Time::getCurrentTime();
+    const juce::MouseEvent down (source, { 10.0f, 10.0f }, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &slider, &slider, time, { 10.0f, 10.0f }, time, 1, false);
+    const juce::MouseEvent drag (source, { 70.0f, 10.0f }, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &slider, &slider, time, { 10.0f, 10.0f }, time, 1, true);
+    slider.mouseDown (down);
+    slider.mouseDrag (drag);
+    slider.mouseUp (drag);
+
+    juce::MouseWheelDetails wheel{ 0.0f, 1.0f, false, false, false };
+    slider.mouseWheelMove (down, wheel);
+
+    EXPECT_DOUBLE_EQ (field.getValue(), 5.0);
+}
+
+TEST (SliderStepButtons, StepByTheirSizeAndStopAtTheEnds)
+{
+    GainSliderComp gain;
+    TimeSliderComp time;
+    time.setRange (0.0, 2.0, 0.001);
+
+    struct Case
+    {
+        juce::Slider& slider;
+        juce::Button& button;
+        double from, expected;
+    };
+
+    const std::vector<Case> cases{
+        { gain.getSlider(), gain.getIncreaseButton(), 8.95, 9.0 },
+        { gain.getSlider(), gain.getIncreaseButton(), 9.0, 9.0 },
+        { gain.getSlider(), gain.getIncreaseButton(), 0.0, 0.1 },
+        { gain.getSlider(), gain.getDecreaseButton(), -17.95, -18.0 },
+        { gain.getSlider(), gain.getDecreaseButton(), -18.0, -18.0 },
+        { time.getSlider(), time.getIncreaseButton(), 1.0, 1.01 },
+        { time.getSlider(), time.getIncreaseButton(), 1.995, 2.0 },
+        { time.getSlider(), time.getDecreaseButton(), 0.005, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ValueRecorder recorder;
+        c.slider.setValue (c.from, juce::dontSendNotification);
+        c.slider.addListener (&recorder);
+        c.button.triggerClick();
+        test::pumpFor (50);
+        c.slider.removeListener (&recorder);
+
+        EXPECT_NEAR (c.slider.getValue(), c.expected, 1.0e-9) << c.button.getButtonText() << " from " << c.from;
+
+        // The change is told afterwards, as a typed value is.
+        if (c.expected != c.from)
+        {
+            EXPECT_EQ (recorder.values.size(), 1u) << c.from;
+        }
+    }
+}
+
+TEST (GainSliderComp, TakesOnlyNumbersAndShowsTwoDecimalsWithoutTheUnit)
+{
+    GainSliderComp gain;
+    auto& slider = gain.getSlider();
+    slider.setValue (-3.0, juce::dontSendNotification);
+
+    EXPECT_DOUBLE_EQ (slider.getValueFromText ("4.5"), 4.5);
+    EXPECT_DOUBLE_EQ (slider.getValueFromText ("-12"), -12.0);
+    EXPECT_DOUBLE_EQ (slider.getValueFromText ("4.5dB"), -3.0);
+    EXPECT_DOUBLE_EQ (slider.getValueFromText ("loud"), -3.0);
+    EXPECT_EQ (slider.getTextFromValue (1.5), "1.50");
+
+    // 0 dB sits at the top of the knob, halfway along its travel.
+    EXPECT_NEAR (slider.valueToProportionOfLength (0.0), 0.5, 1.0e-9);
+    EXPECT_TRUE (slider.isRotary());
+}
+
+TEST (GainSliderComp, DrawsTheRingFromZeroToTheValue)
+{
+    padkit::LookAndFeel lf;
+    test::ui::ScopedDefaultLookAndFeel installed (lf);
+    GainSliderComp gain;
+    gain.setBounds (0, 0, 70, 90);
+
+    auto fillAt = [&] (double value, int x, int y)
+    {
+        gain.getSlider().setValue (value, juce::dontSendNotification);
+        return test::ui::render (gain).getPixelAt (x, y);
+    };
+
+    // Ring centre (34, 33), radius 33: a point on the ring left of the top
+    // is filled for a cut and stays the outline colour for a boost.
+    const auto fill = lf.findColour (juce::Slider::rotarySliderFillColourId);
+    EXPECT_TRUE (test::ui::isNear (fillAt (-9.0, 12, 10), fill));
+    EXPECT_FALSE (test::ui::isNear (fillAt (6.0, 12, 10), fill));
+    EXPECT_TRUE (test::ui::isNear (fillAt (6.0, 56, 10), fill));
+}
+} // namespace
