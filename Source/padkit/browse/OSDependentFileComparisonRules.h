@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace padkit::browse
+{
+/** One row of a sample tree as far as its order goes. */
+struct FileEntry
+{
+    juce::String fullPath;
+    bool isDirectory = false;
+};
+
+/** The order of rows in a sample tree, as each desktop's own file manager
+    shows them: Windows puts folders first; Linux compares upper-cased paths,
+    ties going to the reverse of the raw order; elsewhere lower-cased paths.
+    Folders and files are mixed except on Windows. */
+class OSDependentFileComparisonRules
+{
+public:
+    enum class System
+    {
+        windowsRules,
+        linuxRules,
+        otherRules
+    };
+
+    /** The running system, read once. */
+    OSDependentFileComparisonRules();
+    explicit OSDependentFileComparisonRules (System rules) noexcept
+        : system (rules)
+    {
+    }
+
+    /** Negative, zero or positive as a sorts before, with or after b. */
+    int compare (const FileEntry& a, const FileEntry& b) const;
+
+    /** The comparator juce::TreeViewItem::sortSubItems takes: file items are
+        compared, any other item compares equal. */
+    int compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const;
+
+private:
+    System system;
+};
+} // namespace padkit::browse
