@@ -25,6 +25,11 @@ void DirectoryScanner::open (const juce::File& folder)
 {
     ZENTO_ASSERT_MESSAGE_THREAD;
 
+    // The root folder's row is open whenever the tree hides it; the root
+    // list already reads that folder.
+    if (folder == root.getDirectory())
+        return;
+
     auto& list = lists[folder];
     if (list != nullptr)
         return;

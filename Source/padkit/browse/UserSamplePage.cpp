@@ -272,12 +272,17 @@ UserSamplePage::~UserSamplePage()
     tree->removeMouseListener (this);
     watcher.reset();
 
-    // The rows belong to the sources' trees, not to this tree's items.
+    // The rows belong to the sources' trees, not to this tree's items. An
+    // item remembers the tree it was shown in, so everything leaves the tree
+    // before anything is deleted, and the tree goes last.
     detachAllRows();
-    rootItem->removeSubItem (pinnedFolders->getIndexInParent(), false);
     tree->setRootItem (nullptr);
+    rootItem->removeSubItem (pinnedFolders->getIndexInParent(), false);
     mainSources.clear();
     pinnedSources.clear();
+    pinnedFolders.reset();
+    rootItem.reset();
+    tree.reset();
 }
 
 common::AppSettings& UserSamplePage::settings() const
