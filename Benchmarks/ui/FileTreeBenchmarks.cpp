@@ -6,6 +6,7 @@
 // pair, 33 ms); the iteration time is the whole load until sorted.
 
 #include "common/AudioFileTools.h"
+#include "padkit/browse/FileListTreeItem.h"
 #include "padkit/browse/FileTreeComponent.h"
 
 #include <benchmark/benchmark.h>

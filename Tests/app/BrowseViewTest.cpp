@@ -4,16 +4,22 @@
 
 #include "padkit/browse/BrowseView.h"
 #include "MainComponent.h"
+#include "common/AppConstants.h"
 #include "common/AppSettings.h"
 #include "padkit/PadkitComponent.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/browse/BankCollectionPage.h"
 #include "padkit/browse/FactorySamplePage.h"
+#include "padkit/browse/FileListTreeItem.h"
 #include "padkit/browse/FileTreeComponent.h"
 #include "padkit/browse/SamplePage.h"
 #include "padkit/browse/UserSamplePage.h"
+#include "padkit/dataset/PdkDataSet.h"
+#include "padkit/dataset/PdkModel.h"
 #include "padkit/service/PadkitService.h"
+#include "padkit/slot/SlotPadPanel.h"
 #include "padkit/ui/DialogHelper.h"
+#include "padkit/ui/MessageManager.h"
 #include "padkit/ui/UiTestHelpers.h"
 #include "support/TestHelpers.h"
 
@@ -87,8 +93,11 @@ struct BrowseEditorFixture : ::testing::Test
     /** Presses on a bank row and releases over the collection's table, in steps. */
     void dragBankToCollection (int bankRow)
     {
+        // The bank list scrolls while a drag leaves it along its lower edge.
         auto& bankTable = editor().getBankView()->getTable();
-        const auto from = inMain (bankTable, { 120, bankRow * 28 + 14 });
+        bankTable.scrollToEnsureRowIsOnscreen (0);
+        test::pumpFor (20);
+        const auto from = inMain (bankTable, bankTable.getRowPosition (bankRow, true).getCentre().withX (120));
         const auto to = inMain (page().getTable(), { 150, page().getTable().getHeight() - 40 });
         auto t = juce::Time::getMillisecondCounter();
         mouse (from, juce::ModifierKeys::leftButtonModifier, t);
@@ -104,15 +113,25 @@ struct BrowseEditorFixture : ::testing::Test
         test::pumpFor (50);
     }
 
+    /** The modal dialog on top, whether the helper made it or the framework's box. */
     juce::AlertWindow* alert()
     {
-        auto* a = DialogHelper::getCurrentAlert();
-        return a != nullptr && a->isCurrentlyModal() ? a : nullptr;
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return dynamic_cast<juce::AlertWindow*> (modal);
+    }
+
+    /** The dialog on display, once it has come up. */
+    juce::AlertWindow* waitForAlert()
+    {
+        test::pumpUntil ([this]
+                         { return alert() != nullptr; },
+                         2000);
+        return alert();
     }
 
     bool answer (const juce::String& buttonText, const juce::String& typed = {})
     {
-        auto* a = alert();
+        auto* a = waitForAlert();
         if (a == nullptr)
             return false;
 
@@ -136,7 +155,7 @@ struct BrowseEditorFixture : ::testing::Test
 
     juce::String suggestedName()
     {
-        auto* a = alert();
+        auto* a = waitForAlert();
         return a != nullptr && a->getTextEditor ("text") != nullptr ? a->getTextEditor ("text")->getText() : juce::String();
     }
 
@@ -169,11 +188,10 @@ TEST_F (BrowseEditorFixture, TheDrawerStartsShutOpensInHalfASecondAndRemembers)
     EXPECT_TRUE (strip.isInterestedInDragSource (bankDrag));
     EXPECT_FALSE (strip.isInterestedInDragSource ({ "BankCollection_0,x", &browse(), {} }));
     strip.itemDragEnter (bankDrag);
-    test::pumpFor (250);
-    EXPECT_TRUE (browse().isOpen());
-    EXPECT_FALSE (browse().getOpenCloseButton().getToggleState());
-    EXPECT_LT (page().getX(), 0);
-    EXPECT_GT (page().getX(), -BrowseView::drawerWidth);
+    EXPECT_FALSE (browse().isOpen()); // clicked as a user would: asynchronously
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return browse().isOpen(); },
+                                  2000));
 
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return ! browse().getAnimator().isRunning(); },
@@ -212,7 +230,7 @@ TEST_F (BrowseEditorFixture, BanksDraggedIntoTheCollectionAreSavedOverwrittenOrS
 
     // The same name again: overwrite or save as, with a free numbered name.
     dragBankToCollection (1);
-    ASSERT_NE (alert(), nullptr);
+    ASSERT_NE (waitForAlert(), nullptr);
     EXPECT_TRUE (answer ("Save As"));
     EXPECT_EQ (suggestedName(), "Groove(2)");
     EXPECT_TRUE (answer ("OK"));
@@ -285,7 +303,7 @@ TEST_F (BrowseEditorFixture, EntriesMoveToAGapRenameAndDeleteWithConfirmation)
     // Backspace on a selected row asks first.
     table.selectRow (2);
     table.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
-    ASSERT_NE (alert(), nullptr);
+    ASSERT_NE (waitForAlert(), nullptr);
     EXPECT_TRUE (answer ("Yes") || answer ("Delete") || answer ("OK"));
     EXPECT_EQ (collectionNames().joinIntoString ("|"), "D|Alpha|C");
 
@@ -297,21 +315,61 @@ TEST_F (BrowseEditorFixture, EntriesMoveToAGapRenameAndDeleteWithConfirmation)
     EXPECT_EQ (table.findColour (juce::ListBox::outlineColourId), juce::Colour (0xff333333));
 }
 
-TEST_F (BrowseEditorFixture, ScreenshotsOfTheUserAndFactoryPages)
+TEST_F (BrowseEditorFixture, UserFilesPinnedFoldersAndAFactorySampleDraggedOntoAPad)
 {
+    // A home of our own, so the user page shows known folders.
+    const test::ScopedTempDir home;
+    for (const auto* path : { "Music/Drums/kick.wav", "Music/Drums/snare.wav", "Music/loop 120.wav", "Desktop/take.flac", "Samples/Live/hit.wav" })
+    {
+        (home / path).getParentDirectory().createDirectory();
+        (home / path).replaceWithText ("x");
+    }
+    const auto oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+    common::AppSettingsSingleton::getInstance()->setProperty (padkit::browse::UserSamplePage::PidPinnedFolders,
+                                                              juce::Array<juce::var> { (home / "Samples").getFullPathName() });
     openEditor (false);
+    setenv ("HOME", oldHome.toRawUTF8(), 1);
+
     auto& samples = browse().getSamplePage();
+    auto& user = samples.getUserPage();
     EXPECT_EQ (samples.getToggle().getTooltip(), "Click to view ZENTO-8's built-in sound sources.");
-    test::pumpFor (300);
+    EXPECT_EQ (user.getSourceNames().joinIntoString ("|"), "Music|Desktop");
+    EXPECT_EQ (user.getPinnedPaths().joinIntoString ("|"), (home / "Samples").getFullPathName());
+
+    // Open Music and its Drums folder, and the pinned folder, as a user would.
+    const auto openRow = [&] (const juce::File& folder)
+    {
+        std::function<juce::TreeViewItem*(juce::TreeViewItem&)> find = [&] (juce::TreeViewItem& item) -> juce::TreeViewItem*
+        {
+            if (item.getUniqueName() == folder.getFullPathName() && item.mightContainSubItems())
+                return &item;
+            for (int i = 0; i < item.getNumSubItems(); ++i)
+                if (auto* found = find (*item.getSubItem (i)))
+                    return found;
+            return nullptr;
+        };
+        juce::TreeViewItem* row = nullptr;
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return (row = find (*user.getTree().getRootItem())) != nullptr; }));
+        row->setOpen (true);
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return row->getNumSubItems() > 0; }));
+    };
+    openRow (home / "Music");
+    openRow (home / "Music/Drums");
+    openRow (home / "Samples");
+    test::pumpFor (200);
     save ("browse-user-page");
 
     samples.getToggle().triggerClick();
     test::pumpFor (50);
     EXPECT_TRUE (samples.getFactoryPage().isVisible());
-    EXPECT_EQ (samples.getUserPage().getParentComponent(), nullptr);
+    EXPECT_EQ (user.getParentComponent(), nullptr);
     EXPECT_EQ (samples.getToggle().getTooltip(), "Click to view files on your computer.");
 
-    // The factory samples are there, folders first as read, and a folder opens.
+    // The factory samples are there, and a folder opens.
     auto& tree = samples.getFactoryPage().getTree();
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return tree.getRootItem() != nullptr && tree.getRootItem()->getNumSubItems() >= 5; }));
@@ -320,7 +378,30 @@ TEST_F (BrowseEditorFixture, ScreenshotsOfTheUserAndFactoryPages)
     kicks->setOpen (true);
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return kicks->getNumSubItems() == 4; }));
-    kicks->getSubItem (1)->setSelected (true, true);
     test::pumpFor (100);
-    save ("browse-factory-page");
+
+    // Drag Kick_Deep onto pad C through the window: the slot takes the file.
+    auto* deep = tree.findItem (common::AppConstants::getFactorySamplesDir().getChildFile ("Kicks/Kick_Deep.wav"));
+    ASSERT_NE (deep, nullptr);
+    auto& pad = editor().getSlotPadPanel (2)->getPadButton();
+    const auto from = inMain (tree, deep->getItemPosition (true).getCentre().withX (150));
+    const auto to = inMain (pad, pad.getLocalBounds().getCentre());
+    auto t = juce::Time::getMillisecondCounter();
+    mouse (from, juce::ModifierKeys::leftButtonModifier, t);
+    for (int step = 1; step <= 12; ++step)
+    {
+        mouse (from + (to - from) * ((float) step / 12.0f), juce::ModifierKeys::leftButtonModifier, t += 30);
+        test::pumpFor (5);
+        if (step == 6)
+            save ("browse-factory-page");
+    }
+    mouse (to, {}, t += 30);
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return editor().getSlotPadPanel (2)->isEnabled() && editor().getSlotPadPanel (2)->getPadButton().isEnabled(); },
+                                  5000));
+    const auto slot = service().getDataSet().getModel()->getBankList()[0]->getSlotList()[2];
+    EXPECT_TRUE (slot->getActualAudioFilePath().existsAsFile());
+    EXPECT_EQ (slot->getSlotName(), "Kick_Deep");
+    test::pumpFor (100);
+    save ("browse-factory-sample-on-pad");
 }

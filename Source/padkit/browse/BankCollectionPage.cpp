@@ -120,6 +120,7 @@ BankCollectionPage::BankCollectionPage (IBrowseCommandDispatcher& dispatcherToUs
     auto& tableHeader = table->getHeader();
     tableHeader.addColumn ({}, nameColumn, 30, 30, -1, juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable);
     tableHeader.addColumn ({}, timeColumn, timeColumnWidth, timeColumnWidth, -1, juce::TableHeaderComponent::visible);
+    table->setOutlineThickness (1);
     table->setHeaderHeight (0);
     table->setRowHeight (rowHeight);
     table->setMultipleSelectionEnabled (false);

@@ -9,7 +9,6 @@ using padkit::ui::DragDescription;
 DraggableTableListBox::DraggableTableListBox (const juce::String& name, juce::TableListBoxModel* tableModel)
     : ReorderableTableListBox (name, tableModel, DragDescription::bankCollectionPrefix)
 {
-    setOutlineThickness (1);
     setOutline (juce::Colour (outlineColour));
 }
 

@@ -29,6 +29,10 @@ public:
     const juce::File& getFile() const noexcept { return file; }
     bool isDirectory() const noexcept { return isDir; }
 
+    /** A tree's top row stands for a folder even when that folder is missing
+        (an unplugged drive, a pinned folder since deleted). */
+    void markAsFolder() noexcept { isDir = true; }
+
     /** Takes the facts its folder's list reported. */
     void update (const juce::DirectoryContentsList::FileInfo& info);
 

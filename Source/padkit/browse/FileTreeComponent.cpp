@@ -23,6 +23,7 @@ public:
         items.clear();
 
         auto* item = createNewItem (scanner.getRootList().getDirectory());
+        item->markAsFolder();
         tree.setRootItem (item);
         tree.sendChangeMessage();
     }
