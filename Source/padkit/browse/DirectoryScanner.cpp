@@ -7,8 +7,10 @@ namespace padkit::browse
 DirectoryScanner::DirectoryScanner (juce::DirectoryContentsList& rootList, Listener& l)
     : root (rootList)
     , listener (l)
+    , rootReader (rootList.getFilter(), rootList.getTimeSliceThread())
 {
     root.addChangeListener (this);
+    rootReader.addChangeListener (this);
 
     // A root folder that does not exist is never read, so its list would
     // never report: one message makes sure the tree gets its root row.
@@ -18,6 +20,7 @@ DirectoryScanner::DirectoryScanner (juce::DirectoryContentsList& rootList, Liste
 DirectoryScanner::~DirectoryScanner()
 {
     root.removeChangeListener (this);
+    rootReader.removeChangeListener (this);
     lists.clear();
 }
 
@@ -34,9 +37,9 @@ void DirectoryScanner::open (const juce::File& folder)
     if (list != nullptr)
         return;
 
-    list = std::make_unique<juce::DirectoryContentsList> (root.getFilter(), root.getTimeSliceThread());
+    list = std::make_unique<FolderReader> (root.getFilter(), root.getTimeSliceThread());
     list->addChangeListener (this);
-    list->setDirectory (folder, true, true);
+    list->setDirectory (folder);
     list->refresh();
 }
 
@@ -48,7 +51,7 @@ void DirectoryScanner::close (const juce::File& folder)
 
 bool DirectoryScanner::isStillLoading() const
 {
-    if (root.isStillLoading())
+    if (rootReader.isStillLoading())
         return true;
 
     for (const auto& entry : lists)
@@ -62,21 +65,42 @@ void DirectoryScanner::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &root)
     {
+        // Every message of the list means it was told to read its folder (a
+        // new folder or a refresh). The readers do that work, so the list is
+        // stopped and emptied; emptying it sends one more message, which is
+        // not a request.
+        if (ownClearMessages > 0 && ! root.isStillLoading() && root.getNumFiles() == 0 && root.getDirectory() == lastDirectory)
+        {
+            --ownClearMessages;
+            return;
+        }
+
+        if (root.getNumFiles() > 0)
+            ++ownClearMessages;
+        root.clear();
+
         if (root.getDirectory() != lastDirectory)
         {
             lastDirectory = root.getDirectory();
             lists.clear();
+            rootReader.setDirectory (lastDirectory);
+            rootReader.refresh();
             listener.rootChanged();
         }
-        else if (! root.isStillLoading())
+        else
         {
-            // The root was read again: so are the open folders, so that rows
-            // of files deleted on disk go.
+            // Read again, open folders too, so rows of files deleted on disk go.
+            rootReader.refresh();
             for (auto& entry : lists)
                 entry.second->refresh();
         }
 
-        listener.directoryChanged (root);
+        return;
+    }
+
+    if (source == &rootReader)
+    {
+        listener.directoryChanged (rootReader);
         return;
     }
 

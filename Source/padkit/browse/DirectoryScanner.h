@@ -1,5 +1,7 @@
 #pragma once
 
+#include "padkit/browse/FolderReader.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -7,10 +9,12 @@
 
 namespace padkit::browse
 {
-/** Reads the folders of a sample tree: the root folder through the list the
-    tree was given, and one list of its own per open sub-folder. The lists
-    read on the root list's time-slice thread and report here by change
-    messages, so the scanner and its listener run on the message thread only. */
+/** Reads the folders of a sample tree: the root folder the tree's list names
+    and each open sub-folder, with a FolderReader each, on the list's filter
+    and time-slice thread. The list itself only says which folder to show and
+    when to read it again (its own reading is stopped: see FolderReader). The
+    readers report here by change messages, so the scanner and its listener
+    run on the message thread only. */
 class DirectoryScanner : private juce::ChangeListener
 {
 public:
@@ -19,8 +23,8 @@ public:
         virtual ~Listener() = default;
         /** The root list now shows another folder. */
         virtual void rootChanged() = 0;
-        /** A list has read more of its folder, or finished. */
-        virtual void directoryChanged (const juce::DirectoryContentsList& list) = 0;
+        /** A reader has read more of its folder, or finished. */
+        virtual void directoryChanged (FolderReader& reader) = 0;
     };
 
     DirectoryScanner (juce::DirectoryContentsList& rootList, Listener& listener);
@@ -36,14 +40,16 @@ public:
     bool isOpen (const juce::File& folder) const { return lists.count (folder) != 0; }
     int getNumOpenFolders() const noexcept { return (int) lists.size(); }
 
-    /** True while the root list or any open folder's list is still reading. */
+    /** True while the root folder or any open folder is still being read. */
     bool isStillLoading() const;
 
 private:
     juce::DirectoryContentsList& root;
     Listener& listener;
     juce::File lastDirectory;
-    std::map<juce::File, std::unique_ptr<juce::DirectoryContentsList>> lists;
+    int ownClearMessages = 0;
+    FolderReader rootReader;
+    std::map<juce::File, std::unique_ptr<FolderReader>> lists;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 

@@ -28,27 +28,27 @@ public:
         tree.sendChangeMessage();
     }
 
-    void directoryChanged (const juce::DirectoryContentsList& list) override
+    void directoryChanged (FolderReader& list) override
     {
         const auto folder = list.getDirectory();
         auto* parent = findItem (folder);
         if (parent == nullptr)
             return;
 
-        const auto numFiles = list.getNumFiles();
+        // Read before the count: entries that arrive meanwhile come with the
+        // next message.
         const auto finished = ! list.isStillLoading();
-        std::set<juce::File> listed;
+        const auto numFiles = list.getNumFiles();
 
-        for (int i = 0; i < numFiles; ++i)
+        // A reader only appends, so a batch costs its own size; the whole
+        // folder is walked once more when it is finished.
+        for (int i = list.consumed; i < numFiles; ++i)
         {
             juce::DirectoryContentsList::FileInfo info;
             if (! list.getFileInfo (i, info))
                 continue;
 
             const auto file = folder.getChildFile (info.filename);
-            if (finished)
-                listed.insert (file);
-
             auto* item = findItem (file);
             if (item == nullptr)
             {
@@ -62,8 +62,18 @@ public:
             item->update (info);
         }
 
+        list.consumed = numFiles;
+
         if (! finished)
             return;
+
+        std::set<juce::File> listed;
+        for (int i = 0; i < numFiles; ++i)
+        {
+            juce::DirectoryContentsList::FileInfo info;
+            if (list.getFileInfo (i, info))
+                listed.insert (folder.getChildFile (info.filename));
+        }
 
         for (int i = parent->getNumSubItems(); --i >= 0;)
             if (auto* child = dynamic_cast<FileListTreeItem*> (parent->getSubItem (i)))
