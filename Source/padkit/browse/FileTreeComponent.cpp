@@ -40,8 +40,7 @@ public:
         const auto finished = ! list.isStillLoading();
         const auto numFiles = list.getNumFiles();
 
-        // A reader only appends, so a batch costs its own size; the whole
-        // folder is walked once more when it is finished.
+        // A reader only appends, so a batch costs its own size.
         for (int i = list.consumed; i < numFiles; ++i)
         {
             juce::DirectoryContentsList::FileInfo info;
@@ -67,23 +66,12 @@ public:
         if (! finished)
             return;
 
-        std::set<juce::File> listed;
-        for (int i = 0; i < numFiles; ++i)
-        {
-            juce::DirectoryContentsList::FileInfo info;
-            if (list.getFileInfo (i, info))
-                listed.insert (folder.getChildFile (info.filename));
-        }
+        // Every listed entry has its one row, so with as many rows as entries
+        // no row is stale; only a folder read again has rows to drop.
+        if (parent->getNumSubItems() != numFiles)
+            removeRowsNotListed (*parent, list, numFiles);
 
-        for (int i = parent->getNumSubItems(); --i >= 0;)
-            if (auto* child = dynamic_cast<FileListTreeItem*> (parent->getSubItem (i)))
-                if (listed.count (child->getFile()) == 0)
-                {
-                    forgetBelow (*child);
-                    parent->removeSubItem (i, true);
-                }
-
-        parent->sortSubItems (comparisonRules);
+        comparisonRules.sortSubItems (*parent);
         resolvePendingSelection();
     }
 
@@ -125,6 +113,25 @@ private:
                                                } });
         items[file] = item;
         return item;
+    }
+
+    void removeRowsNotListed (juce::TreeViewItem& parent, const FolderReader& list, int numFiles)
+    {
+        std::set<juce::File> listed;
+        for (int i = 0; i < numFiles; ++i)
+        {
+            juce::DirectoryContentsList::FileInfo info;
+            if (list.getFileInfo (i, info))
+                listed.insert (list.getDirectory().getChildFile (info.filename));
+        }
+
+        for (int i = parent.getNumSubItems(); --i >= 0;)
+            if (auto* child = dynamic_cast<FileListTreeItem*> (parent.getSubItem (i)))
+                if (listed.count (child->getFile()) == 0)
+                {
+                    forgetBelow (*child);
+                    parent.removeSubItem (i, true);
+                }
     }
 
     void closeBelow (FileListTreeItem& item)

@@ -2,6 +2,8 @@
 
 #include "padkit/browse/FileListTreeItem.h"
 
+#include <unordered_map>
+
 namespace padkit::browse
 {
 namespace
@@ -23,36 +25,51 @@ OSDependentFileComparisonRules::OSDependentFileComparisonRules()
 {
 }
 
-int OSDependentFileComparisonRules::compare (const FileEntry& a, const FileEntry& b) const
+OSDependentFileComparisonRules::Key OSDependentFileComparisonRules::makeKey (const FileEntry& entry) const
 {
-    switch (system)
-    {
-        case System::windowsRules:
-            if (a.isDirectory != b.isDirectory)
-                return a.isDirectory ? -1 : 1;
-            return a.fullPath.toLowerCase().compare (b.fullPath.toLowerCase());
-
-        case System::linuxRules:
-            if (const auto order = a.fullPath.toUpperCase().compare (b.fullPath.toUpperCase()); order != 0)
-                return order;
-            return b.fullPath.compare (a.fullPath);
-
-        case System::otherRules:
-            break;
-    }
-
-    return a.fullPath.toLowerCase().compare (b.fullPath.toLowerCase());
+    return { system == System::linuxRules ? entry.fullPath.toUpperCase() : entry.fullPath.toLowerCase(), entry.fullPath, entry.isDirectory };
 }
 
-int OSDependentFileComparisonRules::compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const
+int OSDependentFileComparisonRules::compareKeys (const Key& a, const Key& b) const
 {
-    auto* first = dynamic_cast<FileListTreeItem*> (a);
-    auto* second = dynamic_cast<FileListTreeItem*> (b);
+    if (system == System::windowsRules && a.isDirectory != b.isDirectory)
+        return a.isDirectory ? -1 : 1;
 
-    if (first == nullptr || second == nullptr)
-        return 0;
+    if (const auto order = a.folded.compare (b.folded); order != 0 || system != System::linuxRules)
+        return order;
 
-    return compare ({ first->getFile().getFullPathName(), first->isDirectory() },
-                    { second->getFile().getFullPathName(), second->isDirectory() });
+    return b.raw.compare (a.raw);
+}
+
+int OSDependentFileComparisonRules::compare (const FileEntry& a, const FileEntry& b) const
+{
+    return compareKeys (makeKey (a), makeKey (b));
+}
+
+void OSDependentFileComparisonRules::sortSubItems (juce::TreeViewItem& parent) const
+{
+    std::unordered_map<const juce::TreeViewItem*, Key> keys;
+    keys.reserve ((size_t) parent.getNumSubItems());
+
+    for (int i = 0; i < parent.getNumSubItems(); ++i)
+        if (auto* item = dynamic_cast<FileListTreeItem*> (parent.getSubItem (i)))
+            keys.emplace (item, makeKey ({ item->getFile().getFullPathName(), item->isDirectory() }));
+
+    struct Comparator
+    {
+        const OSDependentFileComparisonRules& rules;
+        const std::unordered_map<const juce::TreeViewItem*, Key>& keys;
+
+        int compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const
+        {
+            const auto first = keys.find (a), second = keys.find (b);
+            if (first == keys.end() || second == keys.end())
+                return 0;
+            return rules.compareKeys (first->second, second->second);
+        }
+    };
+
+    Comparator comparator{ *this, keys };
+    parent.sortSubItems (comparator);
 }
 } // namespace padkit::browse

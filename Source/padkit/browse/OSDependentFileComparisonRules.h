@@ -35,11 +35,21 @@ public:
     /** Negative, zero or positive as a sorts before, with or after b. */
     int compare (const FileEntry& a, const FileEntry& b) const;
 
-    /** The comparator juce::TreeViewItem::sortSubItems takes: file items are
-        compared, any other item compares equal. */
-    int compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const;
+    /** Sorts the file rows under a parent; other rows compare equal. The
+        case-folded paths are made once per row, not once per comparison, as
+        a folder may hold tens of thousands of rows. */
+    void sortSubItems (juce::TreeViewItem& parent) const;
 
 private:
     System system;
+
+    struct Key
+    {
+        juce::String folded, raw;
+        bool isDirectory = false;
+    };
+
+    Key makeKey (const FileEntry& entry) const;
+    int compareKeys (const Key& a, const Key& b) const;
 };
 } // namespace padkit::browse
