@@ -328,7 +328,7 @@ TEST_F (BrowseEditorFixture, UserFilesPinnedFoldersAndAFactorySampleDraggedOntoA
     setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
     unsetenv ("XDG_CONFIG_HOME");
     common::AppSettingsSingleton::getInstance()->setProperty (padkit::browse::UserSamplePage::PidPinnedFolders,
-                                                              juce::Array<juce::var> { (home / "Samples").getFullPathName() });
+                                                              juce::Array<juce::var>{ (home / "Samples").getFullPathName() });
     openEditor (false);
     setenv ("HOME", oldHome.toRawUTF8(), 1);
 
