@@ -1,7 +1,10 @@
 #include "MainCommandTarget.h"
 
+#include "MainPreferences.h"
 #include "common/AppConstants.h"
+#include "padkit/PadkitPreferences.h"
 #include "padkit/ui/DialogHelper.h"
+#include "preferences/PreferencesComponent.h"
 
 MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandManagerIn, juce::ApplicationCommandTarget& nextTargetIn)
     : openUrl ([] (const juce::URL& url)
@@ -9,8 +12,14 @@ MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandMa
     , commandManager (commandManagerIn)
     , nextTarget (nextTargetIn)
 {
-    // The preferences panel and its section factories are created here once
-    // the panel exists.
+    // The editor's sections come first, then the application's.
+    auto& settings = *common::AppSettingsSingleton::getInstance();
+    auto panel = std::make_unique<preferences::PreferencesComponent>();
+    padkitPreferences = std::make_unique<padkit::PadkitPreferences> (settings);
+    mainPreferences = std::make_unique<MainPreferences> (settings);
+    panel->addSections (*padkitPreferences);
+    panel->addSections (*mainPreferences);
+    setPreferencesComponent (std::move (panel));
 
     aboutBox = std::make_unique<juce::AlertWindow> (common::AppConstants::getAppName(),
                                                     common::AppConstants::getAppVersion() + "\r\n" + "\r\n" + common::AppConstants::getAppCopyright(),
@@ -23,18 +32,34 @@ MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandMa
 
 MainCommandTarget::~MainCommandTarget()
 {
+    if (preferencesComponent != nullptr)
+        preferencesComponent->removeComponentListener (this);
+
     if (aboutBox != nullptr && licenseTextEditor != nullptr)
         aboutBox->removeCustomComponent (aboutBox->getNumCustomComponents() - 1);
 }
 
 void MainCommandTarget::setPreferencesComponent (std::unique_ptr<juce::Component> panel)
 {
+    if (preferencesComponent != nullptr)
+        preferencesComponent->removeComponentListener (this);
+
     preferencesComponent = std::move (panel);
 
     if (preferencesComponent != nullptr)
+    {
         preferencesComponent->setAlwaysOnTop (true);
+        preferencesComponent->addComponentListener (this);
+    }
 
     commandManager.commandStatusChanged();
+}
+
+void MainCommandTarget::componentVisibilityChanged (juce::Component& component)
+{
+    // Preferences is offered again once the panel is closed.
+    if (&component == preferencesComponent.get())
+        commandManager.commandStatusChanged();
 }
 
 void MainCommandTarget::setUpdateCheck (std::function<bool()> isBusy, std::function<void()> start)

@@ -4,9 +4,16 @@
 
 #include <functional>
 
+class MainPreferences;
+namespace padkit
+{
+class PadkitPreferences;
+}
+
 /** Answers the application's menu commands (preferences, exit, web pages,
     update check, About box) and passes the rest on to the editor's target. */
-class MainCommandTarget : public juce::ApplicationCommandTarget
+class MainCommandTarget : public juce::ApplicationCommandTarget,
+                          private juce::ComponentListener
 {
 public:
     enum CommandIDs
@@ -27,8 +34,8 @@ public:
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
     bool perform (const InvocationInfo& info) override;
 
-    /** The preferences panel; null until the panel exists, which keeps
-        Preferences greyed out. */
+    /** The preferences panel (a preferences::PreferencesComponent unless
+        replaced); null keeps Preferences greyed out. */
     juce::Component* getPreferencesComponent() const noexcept { return preferencesComponent.get(); }
     void setPreferencesComponent (std::unique_ptr<juce::Component> panel);
 
@@ -50,10 +57,13 @@ public:
 
 private:
     void showAboutBox();
+    void componentVisibilityChanged (juce::Component& component) override;
 
     juce::ApplicationCommandManager& commandManager;
     juce::ApplicationCommandTarget& nextTarget;
     std::unique_ptr<juce::Component> preferencesComponent;
+    std::unique_ptr<padkit::PadkitPreferences> padkitPreferences;
+    std::unique_ptr<MainPreferences> mainPreferences;
     std::function<bool()> isUpdaterBusy;
     std::function<void()> startUpdateCheck;
     std::unique_ptr<juce::AlertWindow> aboutBox;

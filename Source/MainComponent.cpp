@@ -1,5 +1,6 @@
 #include "MainComponent.h"
 
+#include "common/updater/Updater.h"
 #include "padkit/PadkitCommandTarget.h"
 
 MainComponent::MainComponent()
@@ -29,6 +30,15 @@ MainComponent::MainComponent()
 
     mainCommandTarget = std::make_unique<MainCommandTarget> (commandManager, *padkitCommandTarget);
     commandManager.registerAllCommandsForTarget (padkitCommandTarget.get());
+
+    // Without a configured update-description address there is nothing to check.
+    if (common::updater::Updater::isConfiguredInBuild())
+        mainCommandTarget->setUpdateCheck ([]
+                                           {
+                                               auto* updater = common::updater::Updater::getInstanceWithoutCreating();
+                                               return updater != nullptr && updater->isProcessing(); },
+                                           []
+                                           { common::updater::Updater::getInstance()->fetchUpdateInfoAsync(); });
     commandManager.setFirstCommandTarget (mainCommandTarget.get());
     addKeyListener (commandManager.getKeyMappings());
 

@@ -4,6 +4,12 @@
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
+#include "common/DesktopLauncher.h"
+#include "common/RemovableVolumeList.h"
+#include "common/UsageLogger.h"
+#include "common/crash/CrashReporter.h"
+#include "common/updater/Updater.h"
+#include "padkit/dataset/PdkDataSet.h"
 
 namespace
 {
@@ -16,8 +22,19 @@ const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sa
 const juce::String TesseloApplication::getApplicationVersion() { return "1.0.0.0336"; }
 bool TesseloApplication::moreThanOneInstanceAllowed() { return false; }
 
-void TesseloApplication::initialise (const juce::String&)
+void TesseloApplication::initialise (const juce::String& commandLine)
 {
+    // First, so that a crash anywhere after this leaves a report.
+    crashReporterStarted = common::crash::CrashReporter::install (common::AppConstants::getLogDir(),
+                                                                  common::AppConstants::getAppName(),
+                                                                  common::AppConstants::getAppVersion());
+
+    // --system-root DIR: drives are read from a fake proc/, sys/ and dev/ tree
+    // (the real-window tests plug a drive in this way).
+    const auto args = juce::StringArray::fromTokens (commandLine, true);
+    if (const auto index = args.indexOf ("--system-root"); index >= 0 && index + 1 < args.size())
+        common::RemovableVolumeList::setDefaultSystemRoots (common::RemovableVolumeList::SystemRoots::under (juce::File::getCurrentWorkingDirectory().getChildFile (args[index + 1].unquoted())));
+
     // Loads the interface language before the first text is shown.
     common::AppSettingsSingleton::getInstance();
 
@@ -49,6 +66,10 @@ void TesseloApplication::initialise (const juce::String&)
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
+
+    common::UsageLogger::appDidInitialize();
+    if (common::updater::Updater::isConfiguredInBuild())
+        common::updater::Updater::getInstance()->fetchUpdateInfoAtStartup();
 }
 
 void TesseloApplication::shutdown()
@@ -57,6 +78,18 @@ void TesseloApplication::shutdown()
     {
         splashScreen->removeComponentListener (this);
         delete std::exchange (splashScreen, nullptr);
+    }
+
+    if (projectLock != nullptr && projectLock->isLocked())
+        common::UsageLogger::appWillShutdown (padkit::dataset::PdkDataSet::staticDetectStoredBankCollectionSize(),
+                                              common::AppSettingsSingleton::getInstance()->getGuiLangId());
+
+    common::updater::Updater::deleteInstance();
+
+    if (crashReporterStarted)
+    {
+        common::crash::CrashReporter::leaveBreadcrumb (getApplicationName() + "::shutdown()");
+        common::crash::CrashReporter::setShuttingDown (true);
     }
 
     // Deleting the window destroys the editor; records write pending changes then.
@@ -81,7 +114,37 @@ void TesseloApplication::componentBeingDeleted (juce::Component& component)
     splashScreen = nullptr;
 
     if (mainWindow != nullptr)
+    {
         mainWindow->setVisible (true);
+        offerCrashReports();
+    }
+}
+
+void TesseloApplication::offerCrashReports()
+{
+    // Each report is offered once: the time of the newest one offered is kept.
+    static const juce::Identifier seenKey ("CrashReportsSeenUntil");
+    auto* settings = common::AppSettingsSingleton::getInstance();
+    const auto logDir = common::AppConstants::getLogDir();
+    const auto reports = common::crash::CrashReporter::findReportsSince (logDir, juce::Time ((juce::int64) settings->getProperty (seenKey, 0)));
+
+    if (reports.isEmpty())
+        return;
+
+    settings->setProperty (seenKey, reports.getLast().getLastModificationTime().toMilliseconds());
+
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (TRANS ("The application quit unexpectedly"))
+                                      .withMessage (TRANS ("A crash report was saved in the log folder. Nothing has been sent.\r\nWould you like to open the folder?"))
+                                      .withButton (TRANS ("Open Folder"))
+                                      .withButton (TRANS ("Close"))
+                                      .withAssociatedComponent (mainWindow.get()),
+                                  [logDir] (int result)
+                                  {
+                                      if (result == 1)
+                                          common::DesktopLauncher::open (logDir);
+                                  });
 }
 
 //==============================================================================

@@ -33,6 +33,7 @@ public:
 
 private:
     void componentBeingDeleted (juce::Component& component) override;
+    void offerCrashReports();
 
     std::unique_ptr<common::ProjectLock> projectLock; // one writer of the data set at a time
     juce::SplashScreen* splashScreen = nullptr;       // deletes itself; we are told through the listener

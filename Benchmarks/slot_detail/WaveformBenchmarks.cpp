@@ -3,8 +3,9 @@
 //
 // BM_ReduceThirtyMinuteSlot times the whole background reduction (set the
 // source, wait until fully loaded) and, in the same iteration, a plain read
-// loop over the same file from the page cache, as `cat` does it; the counter
-// "ratio" is reduction / plain read and must stay at or below 2.
+// loop over the same file from the page cache, as `cat` does it, and `cat`
+// itself; the counters "ratio" (reduction / plain read) and "ratio_to_cat"
+// must stay at or below 2.
 // BM_RepaintWaveformView times full repaints of the view into an image at
 // several zooms, each after a one-pixel scroll so that nothing is reused; the
 // counter "median_ms" must stay at or below 4.
@@ -38,7 +39,10 @@ public:
     {
         folder.createDirectory();
 
-        if (file.getSize() != 44 + numFrames * 6)
+        juce::WavAudioFormat wav;
+        const std::unique_ptr<juce::AudioFormatReader> existing (wav.createReaderFor (file.createInputStream().release(), true));
+
+        if (existing == nullptr || existing->lengthInSamples != numFrames)
             write();
     }
 
@@ -132,12 +136,20 @@ void BM_ReduceThirtyMinuteSlot (benchmark::State& state)
     formats.registerBasicFormats();
     plainReadSeconds (file); // into the page cache
 
-    double reduceTotal = 0.0, readTotal = 0.0;
+    const auto cat = "cat " + file.getFullPathName().quoted() + " > /dev/null";
+    double reduceTotal = 0.0, readTotal = 0.0, catTotal = 0.0;
     long peakGrowthKb = 0;
 
     for (auto _ : state)
     {
         readTotal += plainReadSeconds (file);
+
+        const auto catStart = Clock::now();
+
+        if (std::system (cat.toRawUTF8()) != 0)
+            state.SkipWithError ("cat failed");
+
+        catTotal += secondsSince (catStart);
 
         juce::AudioThumbnailCache cache (20);
         AudioThumbnail thumbnail (512, formats, cache);
@@ -157,7 +169,9 @@ void BM_ReduceThirtyMinuteSlot (benchmark::State& state)
 
     state.counters["reduce_s"] = reduceTotal / (double) state.iterations();
     state.counters["plain_read_s"] = readTotal / (double) state.iterations();
+    state.counters["cat_s"] = catTotal / (double) state.iterations();
     state.counters["ratio"] = reduceTotal / readTotal;
+    state.counters["ratio_to_cat"] = reduceTotal / catTotal;
     state.counters["peak_rss_growth_MB"] = (double) peakGrowthKb / 1024.0;
     state.SetBytesProcessed (state.iterations() * slot().file.getSize());
 }

@@ -34,8 +34,7 @@ namespace
         if (args.size() == 2 && args[0] == "--system-root")
         {
             // A folder holding proc/, sys/ and dev/ trees to read instead of the system's.
-            const auto base = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
-            roots = { base.getChildFile ("proc"), base.getChildFile ("sys"), base.getChildFile ("dev") };
+            roots = common::RemovableVolumeList::SystemRoots::under (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
         }
         else if (! args.isEmpty())
         {

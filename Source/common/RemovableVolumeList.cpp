@@ -50,8 +50,25 @@ private:
     std::unique_ptr<MountTableWatcher> watcher;
 };
 
+namespace
+{
+    RemovableVolumeList::SystemRoots& defaultSystemRoots()
+    {
+        static RemovableVolumeList::SystemRoots roots;
+        return roots;
+    }
+} // namespace
+
+RemovableVolumeList::SystemRoots RemovableVolumeList::SystemRoots::under (const juce::File& base)
+{
+    return { base.getChildFile ("proc"), base.getChildFile ("sys"), base.getChildFile ("dev") };
+}
+
+void RemovableVolumeList::setDefaultSystemRoots (const SystemRoots& roots) { defaultSystemRoots() = roots; }
+RemovableVolumeList::SystemRoots RemovableVolumeList::getDefaultSystemRoots() { return defaultSystemRoots(); }
+
 RemovableVolumeList::RemovableVolumeList()
-    : RemovableVolumeList (SystemRoots{})
+    : RemovableVolumeList (getDefaultSystemRoots())
 {
 }
 

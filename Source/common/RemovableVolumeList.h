@@ -34,7 +34,16 @@ public:
         juce::File proc{ "/proc" };
         juce::File sys{ "/sys" };
         juce::File dev{ "/dev" };
+
+        /** The trees proc/, sys/ and dev/ under one folder: a fake system. */
+        static SystemRoots under (const juce::File& base);
     };
+
+    /** The roots the lists of this process read when none are given: the
+        system's, unless the application was started on a fake system tree
+        (--system-root), as the real-window tests do. Message thread. */
+    static void setDefaultSystemRoots (const SystemRoots& roots);
+    static SystemRoots getDefaultSystemRoots();
 
     /** Scans once, so the list is filled at once, and starts watching the
         mount table (unless told not to: then only diskAppeared() and

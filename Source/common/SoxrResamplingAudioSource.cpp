@@ -12,7 +12,10 @@ struct SoxrResamplingAudioSource::Resampler
     {
         soxr_error_t error = nullptr;
         const auto io = soxr_io_spec (SOXR_FLOAT32_S, SOXR_FLOAT32_S);
-        const auto quality = soxr_quality_spec (SOXR_VHQ, 0);
+        // 24-bit precision: images and ripple stay below the 24-bit slot
+        // WAV's own quantisation floor (about -144 dBFS); more precision only
+        // costs time and cannot survive the write.
+        const auto quality = soxr_quality_spec (SOXR_24_BITQ, 0);
         // One thread: the conversion already runs decoding, resampling and
         // writing on threads of their own.
         const auto runtime = soxr_runtime_spec (1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UsageLogger.h"
 #include "padkit/PadkitMenuCommand.h"
 
 namespace padkit
@@ -9,7 +10,7 @@ class BackupCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator
 {
 public:
     BackupCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Backup failed.")
+        : PadkitMenuCommand (mediatorIn, file, window, "Backup failed.", &common::UsageLogger::countMenuBackup)
     {
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UsageLogger.h"
 #include "padkit/PadkitMenuCommand.h"
 
 namespace padkit
@@ -9,7 +10,7 @@ class ExportCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator
 {
 public:
     ExportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Export failed.")
+        : PadkitMenuCommand (mediatorIn, file, window, "Export failed.", &common::UsageLogger::countMenuExport)
     {
     }
 };

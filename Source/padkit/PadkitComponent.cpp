@@ -1,6 +1,8 @@
 #include "padkit/PadkitComponent.h"
 
 #include "common/AppConstants.h"
+#include "common/crash/CrashReporter.h"
+#include "common/player/AudioPlayer.h"
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
@@ -14,9 +16,11 @@
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotView.h"
 #include "padkit/slot/SlotViewModel.h"
+#include "padkit/slot_detail/SlotDetailView.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/MessageManager.h"
+#include "padkit/ui/Spotlight.h"
 
 namespace padkit
 {
@@ -40,7 +44,16 @@ PadkitComponent::PadkitComponent()
                                                   { messageManager->add (message, padkit::ui::MessageType::Error); });
     showKeptUnreadableFiles();
 
-    // The preview player's error handler is installed here once the player exists.
+    // A preview whose file cannot be played says so; a machine without sound
+    // output says so at the first preview.
+    auto* player = common::player::AudioPlayer::getInstance();
+    player->setErrorHandler ([this]
+                             { messageManager->add (messageResolver->getErrorMessage (padkit::service::ErrorCode::FileMissing), padkit::ui::MessageType::Error); });
+    player->setNoOutputHandler ([this]
+                                { messageManager->add (TRANS ("No audio output device was found: previews play silently."), padkit::ui::MessageType::Warning); });
+    // A crash report names the output the previews were playing on.
+    player->setDeviceSetupHandler ([] (const juce::AudioDeviceManager::AudioDeviceSetup& setup)
+                                   { common::crash::CrashReporter::setAudioDevice (setup.outputDeviceName, setup.sampleRate, setup.bufferSize); });
 
     browseViewModel = std::make_unique<padkit::browse::BrowseViewModel> (*service);
     bankViewModel = std::make_unique<padkit::bank::BankViewModel> (*service);
@@ -77,18 +90,37 @@ PadkitComponent::PadkitComponent()
     for (int i = 0; i < padkit::dataset::DeviceLimits::numSlotsPerBank; ++i)
         slotPadViewModel->addObserver (slotView->getSlotPadPanel (i));
 
-    // The other views, each registered as observer of its view model, and the
-    // spotlight guide over the slot view are added here by the issues that
-    // build them.
+    slotDetailView = std::make_unique<padkit::slot_detail::SlotDetailView> (*slotDetailViewModel);
+    slotDetailView->setName ("slotDetailView");
+    slotDetailViewModel->addObserver (slotDetailView.get());
+    addAndMakeVisible (*slotDetailView);
+
+    // Hidden until a guide runs or a sample is dragged onto the slot list.
+    auto* spotlight = padkit::ui::Spotlight::getInstance();
+    addChildComponent (spotlight);
+    spotlight->addClipArea (padkit::ui::Spotlight::slotViewArea, slotView.get(), false, {}, padkit::ui::Spotlight::allPlacements);
+
+    // The browse view, registered as observer of its view model, is added
+    // here by the issue that builds it.
 }
 
 PadkitComponent::~PadkitComponent()
 {
+    // The overlay points into the views; it goes before them.
+    if (auto* spotlight = padkit::ui::Spotlight::getInstanceWithoutCreating())
+        removeChildComponent (spotlight);
+    padkit::ui::Spotlight::deleteInstance();
+
+    // First, so that no preview plays into views that are going and the
+    // player's handlers, which reach the bubbles, go with it.
+    common::player::AudioPlayer::deleteInstance();
+
     // A long command still running is cancelled and waited for before the
     // service it works on goes.
     padkit::ui::DialogHelper::deleteAllResources();
 
     // No view may be told anything once it is gone.
+    slotDetailViewModel->removeObserver (slotDetailView.get());
     service->removeClipboardObserver (slotView.get());
     slotViewModel->removeObserver (slotView.get());
     browseViewModel->removeObserver (browseView->getBankCollectionPage());
@@ -142,7 +174,7 @@ void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)
     // The notifier's listener list ignores an observer it already has.
     notifier->addObserver (messageResolver.get());
 
-    for (auto* view : { static_cast<juce::Component*> (browseView.get()), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), slotDetailView.get() })
+    for (auto* view : { static_cast<juce::Component*> (browseView.get()), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), static_cast<juce::Component*> (slotDetailView.get()) })
         if (auto* observer = dynamic_cast<common::LocaleObserver*> (view))
             notifier->addObserver (observer);
 }

@@ -36,7 +36,8 @@ class SlotPadPanel;
 namespace padkit::slot_detail
 {
 class SlotDetailViewModel;
-}
+class SlotDetailView;
+} // namespace padkit::slot_detail
 
 namespace padkit
 {
@@ -65,6 +66,7 @@ public:
     padkit::browse::BrowseView* getBrowseView() noexcept { return browseView.get(); }
     padkit::slot::SlotView* getSlotView() noexcept { return slotView.get(); }
     padkit::slot::SlotPadPanel* getSlotPadPanel (int slot) noexcept;
+    padkit::slot_detail::SlotDetailView* getSlotDetailView() noexcept { return slotDetailView.get(); }
 
     /** Where the views sit after the last layout, whether or not a view is
         there yet. */
@@ -93,11 +95,10 @@ private:
     std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadViewModel;
     std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailViewModel;
 
-    // A view not built yet (the slot detail view) leaves its grid cell empty.
     std::unique_ptr<padkit::browse::BrowseView> browseView;
     std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<padkit::slot::SlotView> slotView;
-    std::unique_ptr<juce::Component> slotDetailView;
+    std::unique_ptr<padkit::slot_detail::SlotDetailView> slotDetailView;
 
     // The wordmark, parsed once from padkit::SvgImages::logo.
     std::unique_ptr<juce::Drawable> logo;

@@ -15,18 +15,24 @@ class PadkitMenuCommand : public MediatorCommand<Operation, juce::File, juce::Th
 public:
     void execute() override
     {
+        if (countUse != nullptr)
+            countUse();
+
         if (! this->run())
             throw std::runtime_error (failureText);
     }
 
 protected:
-    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window, const char* failureTextIn)
+    /** countUseIn tells the usage log that the command ran. */
+    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window, const char* failureTextIn, void (*countUseIn)() = nullptr)
         : MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*> (mediatorIn, file, window)
         , failureText (failureTextIn)
+        , countUse (countUseIn)
     {
     }
 
 private:
     const char* const failureText;
+    void (*const countUse)();
 };
 } // namespace padkit

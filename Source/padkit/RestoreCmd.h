@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UsageLogger.h"
 #include "padkit/PadkitMenuCommand.h"
 
 namespace padkit
@@ -9,7 +10,7 @@ class RestoreCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediato
 {
 public:
     RestoreCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Restore failed.")
+        : PadkitMenuCommand (mediatorIn, file, window, "Restore failed.", &common::UsageLogger::countMenuRestore)
     {
     }
 };

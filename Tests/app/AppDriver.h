@@ -6,6 +6,9 @@
 
 #include "support/TestHelpers.h"
 
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -186,12 +189,99 @@ inline std::pair<int, juce::String> runTool (const juce::File& home, const juce:
     return { WIFEXITED (raw) ? WEXITSTATUS (raw) : -1, log.loadFileAsString() };
 }
 
+/** Where the File menu's entries lie below the menu bar, relative to the
+    main window's client area (JUCE's default look and feel). */
+enum FileMenuItemY
+{
+    exportItem = 37,
+    importItem = 59,
+    backupItem = 91,
+    restoreItem = 113
+};
+
+/** The small alert that says "Completed." (the progress window is taller). */
+inline bool isCompletionAlert (const WindowInfo& w)
+{
+    return w.height > 0 && w.height <= 160;
+}
+
+inline bool isProgressWindow (const WindowInfo& w)
+{
+    return w.height > 160;
+}
+
+/** Points at a spot of the window, then clicks there: JUCE's menu bar opens
+    a menu only for a pointer that has entered its item. */
+inline void hoverClick (const WindowInfo& window, int x, int y)
+{
+    run ({ "xdotool", "mousemove", "--window", window.id, "--sync", juce::String (x), juce::String (y - 6) });
+    juce::Thread::sleep (200);
+    run ({ "xdotool", "mousemove", "--window", window.id, "--sync", juce::String (x), juce::String (y) });
+    juce::Thread::sleep (300);
+    run ({ "xdotool", "click", "1" });
+    juce::Thread::sleep (700);
+}
+
+inline void openFileMenuItem (const WindowInfo& window, int itemY, const juce::String& shotName = {})
+{
+    run ({ "xdotool", "mousemove", "--window", window.id, "--sync", "600", "300" });
+    hoverClick (window, 18, 16);
+
+    if (shotName.isNotEmpty())
+        screenshot (shotName);
+
+    hoverClick (window, 50, itemY);
+}
+
+/** Types a full path into the file chooser that has just opened: the first
+    Return goes to the folder, the second takes the file. */
+inline void chooseFile (const juce::String& chooserTitle, const juce::File& file)
+{
+    const auto chooser = waitForWindow (chooserTitle, 10000);
+    ASSERT_FALSE (chooser.id.isEmpty()) << "no " << chooserTitle << " chooser";
+    run ({ "xdotool", "mousemove", "--window", chooser.id, "--sync", juce::String (chooser.width / 2), juce::String (chooser.height - 63), "click", "1" });
+    juce::Thread::sleep (300);
+    keys ({ "ctrl+a" });
+    type (file.getFullPathName());
+    keys ({ "Return" });
+    keys ({ "Return" });
+}
+
+/** The screen position of a point of the window: the pointer is moved there
+    and asked, since the window's own reported position may leave out the
+    window manager's frame. */
+inline juce::Point<int> screenPoint (const WindowInfo& window, juce::Point<int> at)
+{
+    run ({ "xdotool", "mousemove", "--window", window.id, "--sync", juce::String (at.x), juce::String (at.y) });
+    juce::Point<int> result;
+    for (const auto& line : juce::StringArray::fromLines (run ({ "xdotool", "getmouselocation", "--shell" })))
+    {
+        if (line.startsWith ("X="))
+            result.x = line.substring (2).getIntValue();
+        else if (line.startsWith ("Y="))
+            result.y = line.substring (2).getIntValue();
+    }
+    return result;
+}
+
+/** Drops a file from outside onto a point of the window, over XDND as a
+    file manager does. */
+inline void dropFiles (const WindowInfo& window, juce::Point<int> at, const juce::File& file)
+{
+    const auto screen = screenPoint (window, at);
+    juce::ChildProcess drop;
+    ASSERT_TRUE (drop.start (juce::StringArray{ ZENTO_XDND_DROP_BINARY, juce::String (screen.x), juce::String (screen.y), file.getFullPathName() }));
+    const auto output = drop.readAllProcessOutput();
+    ASSERT_TRUE (drop.waitForProcessToFinish (15000));
+    ASSERT_EQ (drop.getExitCode(), 0u) << output;
+    juce::Thread::sleep (800);
+}
 /** The application process, started with a clean environment of our choosing. */
 class AppProcess
 {
 public:
-    AppProcess (const juce::File& home, const juce::String& lang)
-        : pid (spawn (ZENTO_APP_BINARY, {}, environmentFor (home, lang)))
+    AppProcess (const juce::File& home, const juce::String& lang, const juce::StringArray& args = {})
+        : pid (spawn (ZENTO_APP_BINARY, args, environmentFor (home, lang)))
     {
     }
 
@@ -199,13 +289,14 @@ public:
     {
         if (pid > 0 && ! exited)
         {
-            kill (pid, SIGKILL);
+            ::kill (pid, SIGKILL);
             waitpid (pid, nullptr, 0);
         }
     }
 
     bool started() const { return pid > 0; }
-    void interrupt() const { kill (pid, SIGINT); }
+    void interrupt() const { ::kill (pid, SIGINT); }
+    void kill (int signal) const { ::kill (pid, signal); }
 
     /** The exit status, or -1 if the process is still running after the time-out. */
     int waitForExit (int timeoutMs)

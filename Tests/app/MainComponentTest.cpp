@@ -140,7 +140,9 @@ TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
 
     // Preferences: greyed while the panel is shown (or absent).
     auto& target = main->getMainCommandTarget();
-    EXPECT_FALSE (isEnabled (file, 5));
+    EXPECT_TRUE (isEnabled (file, 5));
+    target.setPreferencesComponent (nullptr);
+    EXPECT_FALSE (isEnabled (menu (0), 5));
     auto panel = std::make_unique<juce::Component>();
     auto* panelPtr = panel.get();
     target.setPreferencesComponent (std::move (panel));

@@ -13,27 +13,6 @@ namespace
 {
 const juce::String mainTitle ("ZENTO-8 Sample Manager");
 
-/** Where the File menu's entries lie below the menu bar, relative to the
-    main window's client area (JUCE's default look and feel). */
-enum FileMenuItemY
-{
-    exportItem = 37,
-    importItem = 59,
-    backupItem = 91,
-    restoreItem = 113
-};
-
-/** The small alert that says "Completed." (the progress window is taller). */
-bool isCompletionAlert (const WindowInfo& w)
-{
-    return w.height > 0 && w.height <= 160;
-}
-
-bool isProgressWindow (const WindowInfo& w)
-{
-    return w.height > 160;
-}
-
 /** A data set with a few long noisy samples, so that packing it takes a
     while; slot 1 A is named "Original". */
 void seedDataSet (const juce::File& home)
@@ -83,42 +62,9 @@ struct RunningApp
         return true;
     }
 
-    /** Points at a spot of the main window, then clicks there: JUCE's menu
-        bar opens a menu only for a pointer that has entered its item. */
-    void clickAt (int x, int y) const
-    {
-        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", juce::String (x), juce::String (y - 6) });
-        juce::Thread::sleep (200);
-        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", juce::String (x), juce::String (y) });
-        juce::Thread::sleep (300);
-        run ({ "xdotool", "click", "1" });
-        juce::Thread::sleep (700);
-    }
-
-    void fileMenu (int itemY, const juce::String& shotName = {}) const
-    {
-        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", "600", "300" });
-        clickAt (18, 16);
-
-        if (shotName.isNotEmpty())
-            screenshot (shotName);
-
-        clickAt (50, itemY);
-    }
-
-    /** Types a full path into the file chooser that has just opened: the first
-        Return goes to the folder, the second takes the file. */
-    static void chooseFile (const juce::String& chooserTitle, const juce::File& file)
-    {
-        const auto chooser = waitForWindow (chooserTitle, 10000);
-        ASSERT_FALSE (chooser.id.isEmpty()) << "no " << chooserTitle << " chooser";
-        run ({ "xdotool", "mousemove", "--window", chooser.id, "--sync", juce::String (chooser.width / 2), juce::String (chooser.height - 63), "click", "1" });
-        juce::Thread::sleep (300);
-        keys ({ "ctrl+a" });
-        type (file.getFullPathName());
-        keys ({ "Return" });
-        keys ({ "Return" });
-    }
+    void clickAt (int x, int y) const { hoverClick (main, x, y); }
+    void fileMenu (int itemY, const juce::String& shotName = {}) const { openFileMenuItem (main, itemY, shotName); }
+    static void chooseFile (const juce::String& chooserTitle, const juce::File& file) { test::app::chooseFile (chooserTitle, file); }
 
     int quit()
     {

@@ -5,12 +5,14 @@
 #include "padkit/slot/SlotPadPanel.h"
 #include "MainComponent.h"
 #include "common/AppSettings.h"
+#include "common/player/AudioPlayer.h"
 #include "padkit/PadkitComponent.h"
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/ServiceFixture.h"
 #include "padkit/slot/SlotView.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/DragDescription.h"
+#include "padkit/ui/MessageManager.h"
 #include "padkit/ui/UiTestHelpers.h"
 
 #include <cstdlib>
@@ -391,6 +393,19 @@ TEST_F (SlotPadPanelFixture, FileDropsFromTheFileManagerAssignAndAskBeforeOverwr
     EXPECT_NEAR (padVM.getPad (2).rangeEndSec, 0.5, 0.01);
 }
 
+/** A 48 kHz 16-bit WAV of a tone, as a file from the file manager. */
+bool writeTone (const juce::File& file, int channels, int frames)
+{
+    juce::AudioBuffer<float> buffer (channels, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.setSample (ch, i, 0.5f * std::sin ((float) i * 0.05f));
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 48000.0, (unsigned int) channels, 16, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}
+
 //==============================================================================
 TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
 {
@@ -406,16 +421,7 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
         auto& service = editor.getService();
 
         const auto wav = sources / "loop.wav";
-        {
-            juce::AudioBuffer<float> buffer (1, 48000);
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f));
-
-            juce::WavAudioFormat format;
-            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 48000.0, 1, 16, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        }
+        ASSERT_TRUE (writeTone (wav, 1, 48000));
         ASSERT_TRUE (service.assignAudioFile (0, wav));
         ASSERT_TRUE (service.assignAudioFile (2, wav));
         ASSERT_TRUE (service.changeGainDb (2, 6.0f));
@@ -466,6 +472,70 @@ TEST (SlotPadPanelInEditor, EditorShowsFourPadsUnderTheSlotView)
         EXPECT_TRUE (test::ui::isNear (image.getPixelAt (barX, area.getY() + 10), juce::Colours::white, 30));
     }
 
+    common::AppSettingsSingleton::deleteInstance();
+}
+
+// In the editor a press plays the slot's sample through the preview player
+// (silently on a machine without sound card): the pad lights while its file
+// plays, its gain follows the slider, and it goes dark when the one-shot ends.
+// A sample whose file has gone leaves nothing loaded and shows a bubble.
+TEST (SlotPadPanelInEditor, PadsPlayThroughThePreviewPlayer)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+    test::ScopedProjectDir project;
+    test::ScopedTempDir sources;
+    common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
+
+    {
+        padkit::PadkitComponent editor;
+        editor.setSize (1280, 775);
+        auto& service = editor.getService();
+
+        auto& padA = *editor.getSlotPadPanel (0);
+        auto& padB = *editor.getSlotPadPanel (1);
+        const auto wav = sources / "hit.wav";
+        const auto other = sources / "other.wav";
+        ASSERT_TRUE (writeTone (wav, 2, 14400));
+        ASSERT_TRUE (writeTone (other, 2, 14400));
+        ASSERT_TRUE (service.assignAudioFile (0, wav));
+        ASSERT_TRUE (service.assignAudioFile (1, other));
+        ASSERT_NE (padA.getAudioFile().getLocalFile(), padB.getAudioFile().getLocalFile());
+
+        auto* player = common::player::AudioPlayer::getInstance();
+
+        // Pad B's sample vanished from disk. Slot A is the one shown in the
+        // slot detail editor, which keeps the shown slot's file loaded.
+        ASSERT_TRUE (service.selectSlot (0));
+        test::pumpFor (50);
+        ASSERT_TRUE (padB.getAudioFile().getLocalFile().deleteFile());
+        padB.getPadButton().triggerClick();
+        EXPECT_TRUE (test::pumpUntil ([&]
+                                      { return editor.getMessageManager().getNumQueued() > 0 || editor.getMessageManager().getBubble().isVisible(); },
+                                      2000));
+
+        EXPECT_TRUE (player->getCurrentAudioFile().isEmpty());
+
+        padA.getPadButton().triggerClick();
+        EXPECT_TRUE (test::pumpUntil ([&]
+                                      { return ! player->getCurrentAudioFile().isEmpty(); }));
+        EXPECT_EQ (player->getCurrentAudioFile().toString (false), padA.getAudioFile().toString (false));
+        EXPECT_TRUE (test::pumpUntil ([&]
+                                      { return padA.getPadButton().getToggleState(); }));
+        EXPECT_FALSE (padB.getPadButton().getToggleState());
+
+        const juce::File dir (ZENTO_SCREENSHOT_DIR);
+        dir.createDirectory();
+        EXPECT_TRUE (test::ui::savePng (editor.createComponentSnapshot (editor.getSlotViewArea(), true, 2.0f), dir.getChildFile ("editor-pad-playing-2x.png")));
+
+        ASSERT_TRUE (service.changeGainDb (0, -6.0f));
+        EXPECT_NEAR (player->getTransportSource()->getGain(), std::pow (10.0, -6.0 / 20.0), 1e-5);
+
+        EXPECT_TRUE (test::pumpUntil ([&]
+                                      { return ! padA.getPadButton().getToggleState(); },
+                                      5000));
+    }
+
+    EXPECT_EQ (common::player::AudioPlayer::getInstanceWithoutCreating(), nullptr);
     common::AppSettingsSingleton::deleteInstance();
 }
 } // namespace

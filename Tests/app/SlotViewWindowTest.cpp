@@ -4,9 +4,7 @@
 // another. Screenshots go to the build folder's screenshot folder.
 
 #include "AppDriver.h"
-#include "MainComponent.h"
-#include "common/AppSettings.h"
-#include "padkit/slot/SlotView.h"
+#include "EditorLayout.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -31,33 +29,6 @@ void writeTone (const juce::File& file, double seconds, float step)
     writer->writeFromAudioSampleBuffer (buffer, 0, frames);
 }
 
-/** Where the slot rows and pads lie in a main window of this size: the same
-    layout code, run in this process. */
-struct SlotLayout
-{
-    juce::Point<int> rows[4], pads[4];
-
-    SlotLayout (int width, int height)
-    {
-        test::ScopedProjectDir project;
-        common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
-        {
-            MainComponent main;
-            main.setSize (width, height);
-            auto& editor = main.getEditor();
-            auto& table = editor.getSlotView()->getTable();
-
-            for (int i = 0; i < 4; ++i)
-            {
-                rows[i] = main.getLocalArea (&table, table.getRowPosition (i, true)).getCentre().withX (main.getLocalArea (&table, table.getLocalBounds()).getX() + 150);
-                auto& pad = editor.getSlotPadPanel (i)->getPadButton();
-                pads[i] = main.getLocalArea (&pad, pad.getLocalBounds()).getCentre();
-            }
-        }
-        common::AppSettingsSingleton::deleteInstance();
-    }
-};
-
 juce::StringArray slotLines (const juce::String& show, int bank)
 {
     juce::StringArray result;
@@ -72,33 +43,6 @@ juce::StringArray slotLines (const juce::String& show, int bank)
     return result;
 }
 
-/** The screen position of a point of the window: the pointer is moved there
-    and asked, since the window's own reported position may leave out the
-    window manager's frame. */
-juce::Point<int> screenPoint (const WindowInfo& window, juce::Point<int> at)
-{
-    run ({ "xdotool", "mousemove", "--window", window.id, "--sync", juce::String (at.x), juce::String (at.y) });
-    juce::Point<int> result;
-    for (const auto& line : juce::StringArray::fromLines (run ({ "xdotool", "getmouselocation", "--shell" })))
-    {
-        if (line.startsWith ("X="))
-            result.x = line.substring (2).getIntValue();
-        else if (line.startsWith ("Y="))
-            result.y = line.substring (2).getIntValue();
-    }
-    return result;
-}
-
-void dropFiles (const WindowInfo& window, juce::Point<int> at, const juce::File& file)
-{
-    const auto screen = screenPoint (window, at);
-    juce::ChildProcess drop;
-    ASSERT_TRUE (drop.start (juce::StringArray{ ZENTO_XDND_DROP_BINARY, juce::String (screen.x), juce::String (screen.y), file.getFullPathName() }));
-    const auto output = drop.readAllProcessOutput();
-    ASSERT_TRUE (drop.waitForProcessToFinish (15000));
-    ASSERT_EQ (drop.getExitCode(), 0u) << output;
-    juce::Thread::sleep (800);
-}
 } // namespace
 
 TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
@@ -125,7 +69,7 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         run ({ "xdotool", "windowactivate", "--sync", main.id });
         juce::Thread::sleep (800);
 
-        const SlotLayout layout (main.width, main.height);
+        const EditorLayout layout (main.width, main.height);
         auto moveTo = [&] (juce::Point<int> p)
         {
             run ({ "xdotool", "mousemove", "--window", main.id, "--sync", juce::String (p.x), juce::String (p.y) });
@@ -141,31 +85,31 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         // From the file manager: onto the empty pad B and the empty row C;
         // neither asks, both hold audio afterwards.
         dropFiles (main, layout.pads[1], snare);
-        dropFiles (main, layout.rows[2], hat);
+        dropFiles (main, layout.slotRows[2], hat);
         screenshot ("slot-view-01-dropped");
 
         // "x" plays pad B and selects its row; copy it and paste on row D.
         keys ({ "x" });
         juce::Thread::sleep (300);
         screenshot ("slot-view-02-pad-played");
-        clickAt (layout.rows[1]);
+        clickAt (layout.slotRows[1]);
         keys ({ "ctrl+c" });
         juce::Thread::sleep (200);
-        clickAt (layout.rows[3]);
+        clickAt (layout.slotRows[3]);
         keys ({ "ctrl+v" });
         juce::Thread::sleep (500);
 
         // Rename A, then drag it onto row C: the two slots change places.
-        clickAt (layout.rows[0]);
+        clickAt (layout.slotRows[0]);
         keys ({ "F2" });
         keys ({ "ctrl+a" });
         type ("Big Kick");
         keys ({ "Return" });
         juce::Thread::sleep (300);
-        moveTo (layout.rows[0]);
+        moveTo (layout.slotRows[0]);
         run ({ "xdotool", "mousedown", "1" });
         for (int step = 1; step <= 10; ++step)
-            moveTo (layout.rows[0] + (layout.rows[2] - layout.rows[0]) * step / 10);
+            moveTo (layout.slotRows[0] + (layout.slotRows[2] - layout.slotRows[0]) * step / 10);
         juce::Thread::sleep (200);
         run ({ "xdotool", "mouseup", "1" });
         juce::Thread::sleep (600);

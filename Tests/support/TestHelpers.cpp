@@ -2,6 +2,8 @@
 
 #include "common/AppConstants.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 namespace test
 {
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
@@ -53,5 +55,22 @@ ScopedProjectDir::~ScopedProjectDir()
 juce::File fixturesDir()
 {
     return juce::File (ZENTO_TEST_FIXTURES_DIR);
+}
+juce::File writeStereoWav (const juce::File& file, double seconds, double sampleRate, const std::function<float (int frame)>& signal)
+{
+    const auto frames = juce::jmax (1, (int) std::llround (seconds * sampleRate));
+    juce::AudioBuffer<float> buffer (2, frames);
+
+    for (int n = 0; n < frames; ++n)
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.setSample (ch, n, signal (n));
+
+    juce::WavAudioFormat wav;
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 16, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+
+    return file;
 }
 } // namespace test

@@ -46,6 +46,10 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScopedTempDir)
 };
 
+/** A 16-bit stereo WAV of the given length, both channels the signal the
+    function gives frame by frame; returns the file. */
+juce::File writeStereoWav (const juce::File& file, double seconds, double sampleRate, const std::function<float (int frame)>& signal);
+
 /** The folder of committed test fixtures. */
 juce::File fixturesDir();
 } // namespace test

@@ -217,11 +217,9 @@ void AudioPlayer::setPlaybackRange (const juce::Range<double>& seconds)
 
     const auto start = (juce::int64) (seconds.getStart() * rate);
     const auto end = juce::jmax ((juce::int64) (seconds.getEnd() * rate), start);
+    // The head is read on the preview thread; selecting a slot (which sets
+    // the range) must not wait for it, only a press does.
     transport->setLoopRange ({ start, end });
-
-    // A press right after this should be heard at once, from memory.
-    if (! transport->isPlaying())
-        transport->waitForLoopHead (headWaitMs);
 }
 
 void AudioPlayer::startOrStop (bool restart)
@@ -242,6 +240,8 @@ void AudioPlayer::startOrStop (bool restart)
             noOutputHandler();
     }
 
+    // The press is heard at once, from the head kept in memory.
+    transport->waitForLoopHead (headWaitMs);
     transport->setNextReadPosition (transport->getLoopRange().getStart());
     transport->start();
 }
@@ -277,6 +277,7 @@ void AudioPlayer::setNoOutputHandler (std::function<void()> handler)
 void AudioPlayer::setDeviceSetupHandler (std::function<void (const juce::AudioDeviceManager::AudioDeviceSetup&)> handler)
 {
     deviceSetupHandler = std::move (handler);
+    reportDeviceSetup();
 }
 
 juce::URL AudioPlayer::getCurrentAudioFile() const
@@ -373,7 +374,7 @@ void AudioPlayer::handleDeviceChange (bool defaultMayHaveChanged)
     if (defaultMayHaveChanged && watcher != nullptr)
     {
         const auto& defaultName = watcher->getLastDefaultName();
-        reopen = reopen || ! hasOutputDevice() || (defaultName.isNotEmpty() && device->getName() != defaultName);
+        reopen = reopen || ! hasOutputDevice() || device->getName() != defaultName;
     }
 
     if (! reopen)

@@ -66,8 +66,8 @@ public:
     /** Called once, at the first start without an output device. */
     void setNoOutputHandler (std::function<void()> handler);
 
-    /** Called with the device setup whenever the output was (re)opened; the
-        crash report's attributes take it from here. */
+    /** Called with the device setup at once and whenever the output was
+        (re)opened; the crash report's attributes take it from here. */
     void setDeviceSetupHandler (std::function<void (const juce::AudioDeviceManager::AudioDeviceSetup&)> handler);
 
     /** A copy of the current file's URL, empty when nothing is loaded. */
@@ -89,8 +89,8 @@ public:
     /** Frames read ahead of the play position. */
     static constexpr int readAheadFrames = 32768;
 
-    /** How long a load may wait for the start of the range to be read, so a
-        press is heard at once. */
+    /** How long a press may wait for the start of the range to be read, so
+        it is heard at once. */
     static constexpr int headWaitMs = 250;
 
 private:

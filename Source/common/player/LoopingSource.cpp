@@ -187,10 +187,12 @@ bool LoopingSource::waitForReadAhead (int numSamples, int timeoutMs)
     {
         const juce::ScopedLock sl (loopLock);
 
-        if (buffering == nullptr || headCursor >= 0)
+        if (buffering == nullptr)
             return true;
     }
 
+    // While the head plays, the read-ahead already stands after it, which is
+    // where the next frames from the file will come from.
     juce::AudioBuffer<float> none;
     return buffering->waitForNextAudioBlockReady (juce::AudioSourceChannelInfo (&none, 0, numSamples), (juce::uint32) timeoutMs);
 }
@@ -246,10 +248,41 @@ void LoopingSource::installHead (juce::AudioBuffer<float>& filled, juce::uint32 
 //==============================================================================
 void LoopingSource::prepareToPlay (int samplesPerBlockExpected, double newRate)
 {
-    const juce::ScopedLock sl (loopLock);
     preparedRate = newRate;
     preparedBlockSize = samplesPerBlockExpected;
-    AudioTransportSource::prepareToPlay (samplesPerBlockExpected, newRate);
+    withSourceToItself ([&]
+                        { AudioTransportSource::prepareToPlay (samplesPerBlockExpected, newRate); });
+}
+
+void LoopingSource::releaseResources()
+{
+    withSourceToItself ([this]
+                        { AudioTransportSource::releaseResources(); });
+}
+
+void LoopingSource::withSourceToItself (const std::function<void()>& change)
+{
+    juce::TimeSliceThread* thread = nullptr;
+
+    {
+        const juce::ScopedLock sl (loopLock);
+        thread = readAheadThread;
+    }
+
+    if (thread == nullptr)
+    {
+        const juce::ScopedLock sl (loopLock);
+        change();
+        return;
+    }
+
+    // The source is prepared and released in place, which must not happen
+    // under a head read. Not under the loop lock either: the read-ahead
+    // buffer waits here for its first frames, read on the thread where the
+    // head reader takes that lock.
+    thread->removeTimeSliceClient (headReader.get());
+    change();
+    thread->addTimeSliceClient (headReader.get());
 }
 
 void LoopingSource::setNextReadPosition (juce::int64 newPosition)
@@ -318,6 +351,9 @@ int LoopingSource::copyFromHead (const juce::AudioSourceChannelInfo& info, int o
     if (headCursor >= headLength)
         headCursor = -1;
 
+    // An empty pull brings the transport's last gain to the one just used, so
+    // its next block does not ramp from a gain that was never heard.
+    AudioTransportSource::getNextAudioBlock (juce::AudioSourceChannelInfo (info.buffer, info.startSample + offset + take, 0));
     return take;
 }
 

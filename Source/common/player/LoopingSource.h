@@ -3,6 +3,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <atomic>
+#include <functional>
 
 namespace common::player
 {
@@ -62,6 +63,7 @@ public:
     int getPreparedBlockSize() const noexcept { return preparedBlockSize.load(); }
 
     void prepareToPlay (int samplesPerBlockExpected, double newRate) override;
+    void releaseResources() override;
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
     void setNextReadPosition (juce::int64 newPosition) override;
     juce::int64 getNextReadPosition() const override;
@@ -76,6 +78,7 @@ private:
     void requestHead();
     bool readHead (juce::AudioBuffer<float>& destination, juce::PositionableAudioSource& from, juce::int64 start, int length);
     void installHead (juce::AudioBuffer<float>& filled, juce::uint32 generation, int length);
+    void withSourceToItself (const std::function<void()>& change);
     void returnToLoopStart();
     void endPlayback();
     int copyFromHead (const juce::AudioSourceChannelInfo& info, int offset, int count);

@@ -2,8 +2,8 @@
 
 namespace common::player
 {
-SilentOutputDevice::SilentOutputDevice (const juce::String& deviceName)
-    : juce::AudioIODevice (deviceName, deviceName)
+SilentOutputDevice::SilentOutputDevice (const juce::String& deviceName, const juce::String& deviceTypeName)
+    : juce::AudioIODevice (deviceName, deviceTypeName)
     , juce::Thread ("silent audio output")
 {
 }

@@ -16,7 +16,7 @@ class SilentOutputDevice : public juce::AudioIODevice,
                            private juce::Thread
 {
 public:
-    explicit SilentOutputDevice (const juce::String& deviceName);
+    SilentOutputDevice (const juce::String& deviceName, const juce::String& deviceTypeName);
     ~SilentOutputDevice() override;
 
     juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }

@@ -27,6 +27,6 @@ juce::AudioIODevice* SilentOutputDeviceType::createDevice (const juce::String& o
     if (outputDeviceName.isNotEmpty() && outputDeviceName != deviceName)
         return nullptr;
 
-    return new SilentOutputDevice (deviceName);
+    return new SilentOutputDevice (deviceName, typeName);
 }
 } // namespace common::player

@@ -1,5 +1,6 @@
 #include "padkit/service/LongOperations.h"
 
+#include "common/UsageLogger.h"
 #include "padkit/service/BankTime.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/ScopedErrorSender.h"
@@ -82,6 +83,58 @@ bool LongOperations::exportBanks (const juce::File& driveRoot, padkit::dataset::
         }
     }
 
-    return reportDataSetResult (dataSet->exportToDevice (driveRoot, progress), sender);
+    if (! reportDataSetResult (dataSet->exportToDevice (driveRoot, progress), sender))
+        return false;
+
+    logExport();
+    return true;
+}
+
+void LongOperations::logExport() const
+{
+    // Read here, where the export read the same model; recorded on the
+    // message thread, where every usage record is written.
+    std::vector<std::function<void()>> events;
+    int banksWithAudio = 0;
+
+    for (int b = 0; b < model->getBankList().size(); ++b)
+    {
+        auto* bank = model->getBankList().getUnchecked (b);
+        double seconds = 0.0;
+        int slots = 0;
+
+        for (int s = 0; s < bank->getSlotList().size(); ++s)
+        {
+            auto* slot = bank->getSlotList().getUnchecked (s);
+            const auto& props = slot->getAudioFileProps();
+            if (props.lengthInSamples <= 0 || props.sampleRate <= 0.0)
+                continue;
+
+            seconds += slot->getTimeLengthSec();
+            ++slots;
+            const auto whole = (double) props.lengthInSamples / props.sampleRate;
+            const auto loop = slot->isLoop();
+            const auto gain = (double) slot->getGainDb();
+            const auto bpm = slot->getBpmX100() / 100.0;
+            const auto beats = (double) slot->getBeatLength();
+            events.push_back ([=]
+                              { common::UsageLogger::actionExportEachSlot (b + 1, s + 1, loop, whole, gain, bpm, beats); });
+        }
+
+        if (slots == 0)
+            continue;
+
+        ++banksWithAudio;
+        events.push_back ([b, seconds, slots]
+                          { common::UsageLogger::actionExportEachBank (b + 1, seconds, slots); });
+    }
+
+    events.push_back ([banksWithAudio, favourite = model->getFavoriteIndex() + 1]
+                      { common::UsageLogger::actionExportGeneralBank (banksWithAudio, favourite); });
+
+    juce::MessageManager::callAsync ([events = std::move (events)]
+                                     {
+        for (const auto& e : events)
+            e(); });
 }
 } // namespace padkit::service

@@ -23,6 +23,7 @@ public:
     bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
 
 private:
+    void logExport() const;
     bool reportDataSetResult (const juce::Result& result, ScopedErrorSender& sender);
     void postUpdateViewModels (bool withCollection);
 

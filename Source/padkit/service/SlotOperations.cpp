@@ -1,5 +1,7 @@
 #include "padkit/service/SlotOperations.h"
 
+#include "common/AppConstants.h"
+#include "common/UsageLogger.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/service/ScopedErrorSender.h"
 #include "padkit/slot/SlotPadViewModel.h"
@@ -59,6 +61,8 @@ bool SlotOperations::assignAudioFile (const int& slotIdx, const juce::File& file
     slotVM->updateSelectedIdx (slotIdx, true);
     slotDetailVM->updateSlotDetail (slotIdx, *slot, true, true);
     refreshBankTime();
+
+    common::UsageLogger::actionAssignedAudio (file.isAChildOf (common::AppConstants::getFactorySamplesDir()), file.getFileExtension(), profile.bitRate, profile.sampleRate, profile.bitsPerSample);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "padkit/slot/SlotPadPanel.h"
 
 #include "common/ThreadRules.h"
+#include "common/player/AudioPlayer.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/slot/SlotSvgImages.h"
 #include "padkit/ui/DialogHelper.h"
@@ -192,12 +193,16 @@ SlotPadPanel::SlotPadPanel (ISlotPadCommandDispatcher& d, int slotIndex)
     updateTooltip();
     setSize (panelWidth, panelHeight);
 
-    // The panel listens to the preview player from here to its destructor once
-    // the player exists.
+    // From here to the destructor the pad follows what the player plays.
+    common::player::AudioPlayer::getInstance()->addChangeListener (this);
 }
 
 SlotPadPanel::~SlotPadPanel()
 {
+    // The editor root may have deleted the player already; it is not made again.
+    if (auto* player = common::player::AudioPlayer::getInstanceWithoutCreating())
+        player->removeChangeListener (this);
+
     gainSlider.removeListener (this);
     gainSlider.setLookAndFeel (nullptr);
     padButton.removeListener (this);
@@ -221,10 +226,27 @@ void SlotPadPanel::updateTooltip()
 
 void SlotPadPanel::updatePlayingState (const juce::URL& currentFile, bool isPlaying)
 {
+    padButton.setToggleState (isPlaying && isThisPadsFile (currentFile), juce::dontSendNotification);
+}
+
+bool SlotPadPanel::isThisPadsFile (const juce::URL& file) const
+{
     // Compared as text: URL's own comparison compares empty post data with a
     // null pointer, which the sanitizer rejects.
-    const auto isThisFile = ! audioFile.isEmpty() && currentFile.toString (true) == audioFile.toString (true);
-    padButton.setToggleState (isPlaying && isThisFile, juce::dontSendNotification);
+    return ! audioFile.isEmpty() && file.toString (true) == audioFile.toString (true);
+}
+
+void SlotPadPanel::play (const PlayRequest& request)
+{
+    auto* player = common::player::AudioPlayer::getInstance();
+
+    if (! isThisPadsFile (player->getCurrentAudioFile()))
+        player->loadAudioResource (request.audioFile, false);
+
+    player->setLooping (request.loop);
+    player->setPlaybackRange (request.range);
+    player->setGain (request.gain);
+    player->startOrStop (request.restart);
 }
 
 //==============================================================================
@@ -269,7 +291,10 @@ void SlotPadPanel::onGainChanged (int idx, float gainDb)
     gainSlider.setValue (gainDb, juce::dontSendNotification);
     gainLabel.setText (formatGain (gainDb), juce::dontSendNotification);
 
-    // The preview player's gain follows here when it plays this pad's file.
+    // The gain is heard at once when the player holds this pad's file.
+    if (auto* player = common::player::AudioPlayer::getInstanceWithoutCreating())
+        if (isThisPadsFile (player->getCurrentAudioFile()))
+            player->setGain (gainFromDb (gainSlider.getValue()));
 }
 
 //==============================================================================
@@ -301,9 +326,10 @@ void SlotPadPanel::buttonClicked (juce::Button* button)
     // sanitizer inside the framework.
     const PlayRequest request{ audioFile, { start, juce::jmax (end, start) }, loop, gainFromDb (gainSlider.getValue()), ! loop };
 
-    // The preview player takes the request here once it exists.
     if (onPlayRequested != nullptr)
         onPlayRequested (request);
+    else
+        play (request);
 
     sendSynchronousChangeMessage();
 }
@@ -317,10 +343,12 @@ void SlotPadPanel::sliderValueChanged (juce::Slider* slider)
     dispatcher.invokeChangeGainDbCmd (slot, (float) gainSlider.getValue());
 }
 
-void SlotPadPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+void SlotPadPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    // The preview player's change message arrives here; it calls
-    // updatePlayingState() with the player's current file and state.
+    auto* player = common::player::AudioPlayer::getInstanceWithoutCreating();
+
+    if (player != nullptr && source == player)
+        updatePlayingState (player->getCurrentAudioFile(), player->isPlaying());
 }
 
 void SlotPadPanel::onSampleDropped (const juce::String& path)

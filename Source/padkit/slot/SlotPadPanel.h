@@ -34,8 +34,7 @@ public:
     SlotPadPanel (ISlotPadCommandDispatcher& dispatcher, int slot);
     ~SlotPadPanel() override;
 
-    /** Where a press goes until the preview player exists; the player's own
-        change message is then routed to updatePlayingState(). */
+    /** When set, a press goes here instead of to the preview player. */
     std::function<void (const PlayRequest&)> onPlayRequested;
 
     /** Lights the pad exactly when the player is playing this pad's file. */
@@ -125,6 +124,8 @@ public:
 
 private:
     void onSampleDropped (const juce::String& path);
+    bool isThisPadsFile (const juce::URL& file) const;
+    void play (const PlayRequest& request);
 
     ISlotPadCommandDispatcher& dispatcher;
     const int slot;

@@ -15,13 +15,6 @@ using padkit::dataset::DeviceLimits;
 
 namespace
 {
-    std::unique_ptr<juce::Drawable> parseSvg (const char* svg)
-    {
-        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
-            return juce::Drawable::createFromSVG (*xml);
-        return {};
-    }
-
     template <typename Cell>
     Cell* reuseOrMake (juce::Component* existing, const std::function<Cell*()>& make)
     {
@@ -195,8 +188,7 @@ SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse, ISlotPadCommandDisp
     : dispatcher (dispatcherToUse)
     , tableModel (std::make_unique<TableListBoxModel> (*this))
     , table (std::make_unique<DraggableTableListBox> ("slotTable", tableModel.get()))
-    , headerLeft (parseSvg (SvgImages::headerLeft))
-    , headerRight (parseSvg (SvgImages::headerRight))
+    , areaHeader (SvgImages::headerLeft, SvgImages::headerRight)
 {
     auto& header = table->getHeader();
     const auto fixed = juce::TableHeaderComponent::visible;
@@ -627,17 +619,6 @@ void SlotView::paint (juce::Graphics& g)
     g.setColour (juce::Colour (backgroundColour));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
 
-    if (headerRight != nullptr)
-        headerRight->drawAt (g, (float) (w - headerRightWidth), 0.0f, 1.0f);
-    if (headerLeft != nullptr)
-        headerLeft->drawAt (g, 0.0f, 0.0f, 1.0f);
-
-    if (w >= headerLeftWidth + headerRightWidth + 1)
-    {
-        g.setColour (juce::Colours::black);
-        g.fillRect (headerLeftWidth, 0, w - 413, 11);
-        g.setColour (juce::Colour (0xffdc6f02));
-        g.drawLine ((float) headerLeftWidth, 11.5f, (float) (w - headerRightWidth), 11.5f, 1.0f);
-    }
+    areaHeader.paint (g, w);
 }
 } // namespace padkit::slot

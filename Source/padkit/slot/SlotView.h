@@ -6,6 +6,7 @@
 #include "padkit/slot/ISlotCommandDispatcher.h"
 #include "padkit/slot/SlotObserver.h"
 #include "padkit/slot/SlotPadPanel.h"
+#include "padkit/ui/AreaHeader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,8 +73,6 @@ public:
     static constexpr int rowHeight = 34;
     static constexpr juce::uint32 backgroundColour = 0xff232323;
     static constexpr juce::uint32 rowColour = 0xff424242;
-    static constexpr int headerRightWidth = 276;
-    static constexpr int headerLeftWidth = 137;
 
     /** With a pad dispatcher the view also shows the four pads under its list. */
     explicit SlotView (ISlotCommandDispatcher& dispatcher, ISlotPadCommandDispatcher* padDispatcher = nullptr);
@@ -139,7 +138,7 @@ private:
     std::unique_ptr<DraggableTableListBox> table;
     TotalTimeComp totalTime;
     std::array<std::unique_ptr<SlotPadPanel>, 4> padPanels;
-    std::unique_ptr<juce::Drawable> headerLeft, headerRight;
+    padkit::ui::AreaHeader areaHeader;
 
     // True while the view itself selects a row the model told it about, so
     // the selection is not sent back as a new command.

@@ -14,7 +14,8 @@ namespace
     constexpr char cacheRecordMagic[4] = { 'j', 'a', 't', 'm' };
     constexpr int cacheRecordReservedBytes = 16;
 
-    constexpr int thumbSamplesPerSlice = 256;
+    constexpr int thumbSamplesPerBlock = 256;
+    constexpr double sliceDurationMs = 100.0;
     constexpr int framesPerRead = PcmLevelScanner::maxFramesPerBlock;
     constexpr juce::uint32 idleReaderTimeoutMs = 3000;
     constexpr int recallDelayMs = 200;
@@ -23,6 +24,14 @@ namespace
     // them a source is treated as unreadable rather than allocated for.
     constexpr int maxChannels = 64;
     constexpr juce::int64 maxThumbSamples = 1 << 24;
+    constexpr juce::int64 maxThumbValues = 1 << 25; // over all channels: 64 MB
+
+    bool fitsLimits (juce::int64 numThumbSamples, juce::int64 numChannels) noexcept
+    {
+        return juce::isPositiveAndNotGreaterThan (numChannels, (juce::int64) maxChannels)
+               && juce::isPositiveAndBelow (numThumbSamples, maxThumbSamples)
+               && numThumbSamples * numChannels <= maxThumbValues;
+    }
 
     float intLevel (int value) noexcept
     {
@@ -118,13 +127,11 @@ public:
 
         for (auto i = juce::jmax (0, startIndex), end = juce::jmin (endIndex, data.size()); i < end; ++i)
         {
+            // Without a branch: a whole-file view goes through every value each repaint.
             const auto& value = data.getReference (i);
-
-            if (value.isNonEmpty())
-            {
-                low = juce::jmin (low, (int) value.minValue);
-                high = juce::jmax (high, (int) value.maxValue);
-            }
+            const auto nonEmpty = value.isNonEmpty();
+            low = std::min (low, nonEmpty ? (int) value.minValue : 127);
+            high = std::max (high, nonEmpty ? (int) value.maxValue : -128);
         }
 
         return high > low ? MinMaxValue{ (juce::int8) low, (juce::int8) high } : MinMaxValue();
@@ -217,7 +224,8 @@ public:
 
     ~LevelDataSource() override
     {
-        // Waits for a slice that is running now.
+        // A running slice stops after its current block; removing waits for that.
+        stopRequested = true;
         owner.cache.getTimeSliceThread().removeTimeSliceClient (this);
     }
 
@@ -302,9 +310,56 @@ public:
             return -1;
         }
 
+        // The time-slice thread pauses a millisecond or more between calls,
+        // longer than a block takes: reduce blocks for a while before giving
+        // way, unless the source is being taken away.
+        const auto sliceEnd = juce::Time::getMillisecondCounterHiRes() + sliceDurationMs;
+
+        do
+        {
+            if (! reduceNextBlock())
+                return recallDelayMs; // an unreadable stretch ends the reduction
+
+            if (isFullyLoaded())
+            {
+                owner.cache.storeThumb (owner, hashCode);
+                return recallDelayMs;
+            }
+        } while (! stopRequested && juce::Time::getMillisecondCounterHiRes() < sliceEnd);
+
+        return 0;
+    }
+
+    const juce::int64 hashCode;
+    juce::int64 lengthInSamples = 0;
+    std::atomic<juce::int64> numSamplesFinished{ 0 };
+    double sampleRate = 0.0;
+    unsigned int numChannels = 0;
+
+private:
+    AudioThumbnail& owner;
+    std::unique_ptr<juce::InputSource> source;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<PcmLevelScanner> scanner; // the fast path beside the reader, when the file allows it
+    juce::CriticalSection readerLock;
+    juce::uint32 lastReaderUseTime = 0;
+    std::atomic<bool> readFailed{ false }, stopRequested{ false };
+
+    // Scratch space of the reduction and of close-up reads, used under readerLock.
+    std::vector<juce::int64> bounds;
+    std::vector<juce::Array<MinMaxValue>> levels;
+    std::vector<MinMaxValue*> levelPointers;
+    juce::HeapBlock<int> frameBuffer;
+    std::vector<int*> frameChannels;
+
+    /** Reduces and hands over the next block of at most thumbSamplesPerBlock
+        thumbnail samples; false when the file could not be read. What was read
+        stays shown, and an incomplete picture is never stored in the cache. */
+    bool reduceNextBlock()
+    {
         const auto spts = (juce::int64) owner.samplesPerThumbSample;
         const juce::int64 first = numSamplesFinished;
-        const auto numFrames = juce::jmin (lengthInSamples - first, thumbSamplesPerSlice * spts);
+        const auto numFrames = juce::jmin (lengthInSamples - first, thumbSamplesPerBlock * spts);
         const auto numValues = (int) ((numFrames + spts - 1) / spts);
 
         bounds.resize ((size_t) numValues + 1);
@@ -331,44 +386,13 @@ public:
             lastReaderUseTime = juce::Time::getMillisecondCounter();
         }
 
-        // An unreadable stretch ends the reduction; what was read stays shown,
-        // and the incomplete picture is never stored in the cache.
         if (readFailed)
-            return recallDelayMs;
+            return false;
 
         owner.setLevels (levels.data(), (int) (first / spts), (int) numChannels, numValues);
         numSamplesFinished = first + numFrames;
-
-        if (isFullyLoaded())
-        {
-            owner.cache.storeThumb (owner, hashCode);
-            return recallDelayMs;
-        }
-
-        return 0;
+        return true;
     }
-
-    const juce::int64 hashCode;
-    juce::int64 lengthInSamples = 0;
-    std::atomic<juce::int64> numSamplesFinished{ 0 };
-    double sampleRate = 0.0;
-    unsigned int numChannels = 0;
-
-private:
-    AudioThumbnail& owner;
-    std::unique_ptr<juce::InputSource> source;
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    std::unique_ptr<PcmLevelScanner> scanner; // the fast path beside the reader, when the file allows it
-    juce::CriticalSection readerLock;
-    juce::uint32 lastReaderUseTime = 0;
-    std::atomic<bool> readFailed{ false };
-
-    // Scratch space of the reduction and of close-up reads, used under readerLock.
-    std::vector<juce::int64> bounds;
-    std::vector<juce::Array<MinMaxValue>> levels;
-    std::vector<MinMaxValue*> levelPointers;
-    juce::HeapBlock<int> frameBuffer;
-    std::vector<int*> frameChannels;
 
     void createReader()
     {
@@ -378,8 +402,8 @@ private:
         reader.reset (owner.formatManager.createReaderFor (std::unique_ptr<juce::InputStream> (source->createInputStream())));
 
         if (reader != nullptr
-            && (reader->numChannels == 0 || reader->numChannels > (unsigned int) maxChannels || reader->sampleRate <= 0.0
-                || reader->lengthInSamples / owner.samplesPerThumbSample >= maxThumbSamples))
+            && (reader->sampleRate <= 0.0 || reader->lengthInSamples < 0
+                || ! fitsLimits (reader->lengthInSamples / owner.samplesPerThumbSample + 1, reader->numChannels)))
             reader.reset();
 
         if (reader != nullptr)
@@ -580,8 +604,8 @@ bool AudioThumbnail::loadFrom (juce::InputStream& input)
     // Levels reduced over another block size would be drawn at the wrong times.
     if (recordSamplesPerThumbSample != samplesPerThumbSample || recordTotalSamples < 0
         || ! juce::isPositiveAndNotGreaterThan (recordSamplesFinished, recordTotalSamples)
-        || ! juce::isPositiveAndNotGreaterThan (recordThumbSamples, (int) maxThumbSamples)
-        || ! juce::isPositiveAndNotGreaterThan (recordChannels, maxChannels) || recordSampleRate < 0)
+        || recordThumbSamples < 0 || recordChannels < 0 || ! fitsLimits (recordThumbSamples + 1, recordChannels)
+        || recordSampleRate < 0)
         return false;
 
     if (! input.setPosition (input.getPosition() + cacheRecordReservedBytes))

@@ -104,7 +104,7 @@ private:
     const juce::Colour endMarkerColour{ 0xffff6400 };
 
     std::weak_ptr<juce::AudioTransportSource> transportSource;
-    juce::Slider& zoomSlider;
+    juce::Slider& zoomSlider; // the host's; its value arrives through setZoomFactor()
     juce::ScrollBar scrollBar{ false };
     juce::AudioThumbnailCache thumbnailCache{ 20 };
     AudioThumbnail thumbnail;

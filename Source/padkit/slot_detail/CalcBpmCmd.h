@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UsageLogger.h"
 #include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
@@ -9,5 +10,11 @@ class CalcBpmCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataM
 {
 public:
     using MediatorCommand::MediatorCommand;
+
+    void execute() override
+    {
+        common::UsageLogger::countSlotBpmCalc();
+        MediatorCommand::execute();
+    }
 };
 } // namespace padkit::slot_detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UsageLogger.h"
 #include "padkit/MediatorCommand.h"
 
 namespace padkit::slot_detail
@@ -9,5 +10,11 @@ class ChangeEndTimeCmd : public padkit::MediatorCommand<static_cast<bool (padkit
 {
 public:
     using MediatorCommand::MediatorCommand;
+
+    void execute() override
+    {
+        common::UsageLogger::countSlotAdjustLength();
+        MediatorCommand::execute();
+    }
 };
 } // namespace padkit::slot_detail

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZENTO_PCM_SCANNER_SSE41 1
+#endif
+
 namespace padkit::slot_detail
 {
 namespace
@@ -59,6 +64,44 @@ namespace
         lows[1] = lo1;
         highs[1] = hi1;
     }
+
+#if ZENTO_PCM_SCANNER_SSE41
+    /** 24-bit stereo, the slot WAV layout, four samples at a time: a byte
+        shuffle puts each sample into the top of a 32-bit lane (left, right,
+        left, right). Reads 4 bytes past the frames it covers. */
+    __attribute__ ((target ("sse4.1"))) int accumulate24BitStereoSse41 (const char* p, int numFrames, int* lows, int* highs) noexcept
+    {
+        const auto toLanes = _mm_setr_epi8 (-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
+        auto lo = _mm_set1_epi32 (std::numeric_limits<int>::max());
+        auto hi = _mm_set1_epi32 (std::numeric_limits<int>::min());
+        int done = 0;
+
+        for (; done + 2 <= numFrames; done += 2, p += 12)
+        {
+            const auto samples = _mm_shuffle_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)), toLanes);
+            lo = _mm_min_epi32 (lo, samples);
+            hi = _mm_max_epi32 (hi, samples);
+        }
+
+        alignas (16) int lowLanes[4], highLanes[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (lowLanes), lo);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (highLanes), hi);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            lows[ch] = std::min ({ lows[ch], lowLanes[ch], lowLanes[ch + 2] });
+            highs[ch] = std::max ({ highs[ch], highLanes[ch], highLanes[ch + 2] });
+        }
+
+        return done;
+    }
+
+    bool hasSse41() noexcept
+    {
+        static const bool supported = __builtin_cpu_supports ("sse4.1");
+        return supported;
+    }
+#endif
 
     template <typename Sample, int bytes>
     void accumulateAny (const char* p, int numFrames, int numChannels, int* lows, int* highs) noexcept
@@ -178,6 +221,14 @@ void PcmLevelScanner::accumulate (int offset, int numFrames, int* lows, int* hig
             accumulateAny<Int16Sample, 2> (p, numFrames, numChannels, lows, highs);
             break;
         case 3:
+#if ZENTO_PCM_SCANNER_SSE41
+            if (numChannels == 2 && hasSse41())
+            {
+                const auto done = accumulate24BitStereoSse41 (p, numFrames, lows, highs);
+                accumulateAny<Int24Sample, 3> (p + done * bytesPerFrame, numFrames - done, numChannels, lows, highs);
+                break;
+            }
+#endif
             accumulateAny<Int24Sample, 3> (p, numFrames, numChannels, lows, highs);
             break;
         default:

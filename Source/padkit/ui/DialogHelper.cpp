@@ -10,6 +10,7 @@
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/ui/CommandThread.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace padkit::ui
@@ -21,7 +22,7 @@ std::unique_ptr<DialogHelper::CommandThread> DialogHelper::thread;
 
 namespace
 {
-    common::RemovableVolumeList::SystemRoots volumeListRoots;
+    std::optional<common::RemovableVolumeList::SystemRoots> volumeListRoots;
 
     const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
@@ -253,7 +254,7 @@ void DialogHelper::showBpmInputDialog (std::function<bool (const juce::String&)>
 //==============================================================================
 juce::Array<common::RemovableVolumeList::Volume> DialogHelper::scanVolumes()
 {
-    common::RemovableVolumeList list (volumeListRoots, false);
+    common::RemovableVolumeList list (volumeListRoots.value_or (common::RemovableVolumeList::getDefaultSystemRoots()), false);
     list.refresh();
     return list.getArray();
 }

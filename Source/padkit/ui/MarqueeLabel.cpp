@@ -1,5 +1,7 @@
 #include "padkit/ui/MarqueeLabel.h"
 
+#include <cmath>
+
 namespace padkit::ui
 {
 MarqueeLabel::MarqueeLabel (ValueAnimator::Clock clock)
@@ -33,6 +35,12 @@ void MarqueeLabel::resetScrollState()
 void MarqueeLabel::startScroll()
 {
     resetScrollState();
+    startPause();
+}
+
+void MarqueeLabel::startPause()
+{
+    pauseStartMs = animator.now();
     startTimer (pauseMs);
 }
 
@@ -64,6 +72,14 @@ int MarqueeLabel::getAvailableWidth()
 
 void MarqueeLabel::timerCallback()
 {
+    // The framework's timers can fire early when their thread was asleep for
+    // a while; the pause is kept to its full length all the same.
+    if (const auto remaining = (double) pauseMs - (animator.now() - pauseStartMs); remaining >= 1.0)
+    {
+        startTimer ((int) std::ceil (remaining));
+        return;
+    }
+
     stopTimer();
 
     const auto available = getAvailableWidth();
@@ -84,7 +100,7 @@ void MarqueeLabel::passCompleted()
         ++passCount;
         scrollOffset = 0;
         repaint();
-        startTimer (pauseMs);
+        startPause();
         return;
     }
 

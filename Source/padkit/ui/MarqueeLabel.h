@@ -58,7 +58,10 @@ protected:
     virtual int measureTextWidth (const juce::String& text) const;
 
 private:
+    void startPause();
+
     ValueAnimator animator;
+    double pauseStartMs = 0.0;
     int passCount = 0;
     int scrollOffset = 0;
     int overflow = 0;

@@ -68,6 +68,9 @@ public:
 
     static float applyEasing (Easing easing, double progress) noexcept;
 
+    /** The animator's clock, in milliseconds. */
+    double now() const { return clock(); }
+
 private:
     Clock clock;
     juce::VBlankAttachment frameAttachment;

@@ -211,6 +211,52 @@ TEST_F (WaveformViewFixture, AClickSeeksTheTransportOnlyWhenNeitherMarkerIsInVie
     transport->setSource (nullptr);
 }
 
+TEST_F (WaveformViewFixture, ThePlayCursorFollowsAPlayingTransport)
+{
+    const auto file = tone ("one.wav", 1.0);
+    show (file, 0.1, 0.9);
+
+    juce::AudioFormatReaderSource readerSource (formats.createReaderFor (file), true);
+    auto transport = std::make_shared<juce::AudioTransportSource>();
+    transport->setSource (&readerSource);
+    transport->prepareToPlay (512, rate);
+    transport->setPosition (0.5);
+    view.setTransportSource (transport);
+
+    const auto cursorColumns = [this]
+    {
+        const auto image = test::ui::render (view);
+        juce::Array<int> columns;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, 20) == juce::Colours::white)
+                columns.add (x);
+
+        return columns;
+    };
+
+    view.setCursorVisible (true);
+    EXPECT_TRUE (cursorColumns().isEmpty()); // stopped
+
+    transport->start();
+    view.setCursorVisible (true);
+    EXPECT_EQ (cursorColumns(), juce::Array<int> ({ 199, 200 }));
+
+    view.setCursorVisible (false);
+    EXPECT_TRUE (cursorColumns().isEmpty());
+
+    // The 40 Hz timer notices a stop by itself. (Without an audio callback
+    // stop() waits a second for one.)
+    view.setCursorVisible (true);
+    transport->stop();
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return cursorColumns().isEmpty(); },
+                                  1000));
+
+    view.clearTransportSource();
+    transport->setSource (nullptr);
+}
+
 TEST_F (WaveformViewFixture, TheWheelScrollsWithinTheFileAndZoomsWithTheCommandKey)
 {
     show (tone ("one.wav", 1.0), 0.25, 0.5);

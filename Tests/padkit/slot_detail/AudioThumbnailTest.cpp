@@ -1,4 +1,5 @@
 #include "padkit/slot_detail/AudioThumbnail.h"
+#include "padkit/slot_detail/PcmLevelScanner.h"
 #include "padkit/slot_detail/WaveformTestHelpers.h"
 #include "padkit/ui/UiTestHelpers.h"
 #include "support/TestHelpers.h"
@@ -8,6 +9,7 @@
 namespace
 {
 using padkit::slot_detail::AudioThumbnail;
+using padkit::slot_detail::PcmLevelScanner;
 using namespace test::waveform;
 
 constexpr double rate = 96000.0;
@@ -97,6 +99,45 @@ TEST_F (ThumbnailFixture, ReadsExactLevelsFromTheFileWhenAPixelSpansLessThanAThu
     EXPECT_EQ (paintedColumns (draw (thumbnail, 4, 50, 0.0, 4096 / rate)), juce::Array<int> ({ 1 }));
 }
 
+TEST_F (ThumbnailFixture, TheWavFastPathGivesTheReadersLevels)
+{
+    // The framework writes 32 bits as float, which stays with the reader.
+    const std::pair<int, int> layouts[] = { { 16, 2 }, { 24, 2 }, { 32, 2 }, { 24, 1 }, { 16, 3 } };
+
+    for (const auto& [bits, channels] : layouts)
+    {
+        SCOPED_TRACE (juce::String (bits) + " bits, " + juce::String (channels) + " channels");
+        const auto file = writeWav (
+            dir / ("layout" + juce::String (bits) + "x" + juce::String (channels) + ".wav"), rate, 70000, channels, [] (int ch, int i)
+            { return sine (rate, i * (ch + 1), 0.3f + 0.2f * (float) ch) + (i % 997 == 0 ? 0.4f : 0.0f); },
+            bits);
+
+        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        EXPECT_EQ (PcmLevelScanner::create (file.createInputStream(), *reader) != nullptr, bits != 32);
+
+        // From the file's bytes...
+        juce::AudioThumbnailCache fastCache (1);
+        AudioThumbnail fast (512, formats, fastCache);
+        fast.setSource (new juce::FileInputSource (file));
+
+        // ...and through the framework's reader alone.
+        juce::AudioThumbnailCache readerCache (1);
+        AudioThumbnail throughReader (512, formats, readerCache);
+        throughReader.setReader (formats.createReaderFor (file), 1);
+
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return fast.isFullyLoaded() && throughReader.isFullyLoaded(); }));
+
+        juce::MemoryOutputStream a, b;
+        fast.saveTo (a);
+        throughReader.saveTo (b);
+        EXPECT_TRUE (a.getMemoryBlock() == b.getMemoryBlock());
+
+        // Close up both read the file again.
+        EXPECT_TRUE (test::ui::sameImages (draw (fast, 50, 40, 0.01, 0.01 + 50 * 100 / rate), draw (throughReader, 50, 40, 0.01, 0.01 + 50 * 100 / rate)));
+    }
+}
+
 TEST_F (ThumbnailFixture, CacheRecordsRoundTripAndForeignDataIsRefused)
 {
     const auto file = writeWav (dir / "tone.wav", rate, 20000, 2, [] (int ch, int i)
@@ -177,5 +218,23 @@ TEST_F (ThumbnailFixture, VanishedTruncatedOrForeignFilesDrawEmptyOrPartialPictu
     EXPECT_EQ (columns.getFirst(), 0);
     EXPECT_NEAR (columns.getLast(), 19, 1);
     EXPECT_EQ (columns.size(), columns.getLast() + 1);
+}
+TEST_F (ThumbnailFixture, SourcesCanBeReplacedOrDroppedWhileTheyAreReduced)
+{
+    const auto longFile = writeWav (dir / "long.wav", rate, 20 * (int) rate, 2, [] (int, int i)
+                                    { return sine (rate, i, 0.5f); });
+    const auto shortFile = writeWav (dir / "short.wav", rate, 9600, 2, [] (int, int i)
+                                     { return sine (rate, i, 0.5f); });
+
+    for (int i = 0; i < 3; ++i)
+    {
+        AudioThumbnail dropped (512, formats, cache);
+        dropped.setSource (new juce::FileInputSource (longFile));
+        thumbnail.setSource (new juce::FileInputSource (longFile));
+        EXPECT_FALSE (thumbnail.isFullyLoaded());
+    }
+
+    ASSERT_TRUE (load (thumbnail, shortFile));
+    EXPECT_DOUBLE_EQ (thumbnail.getTotalLength(), 0.1);
 }
 } // namespace

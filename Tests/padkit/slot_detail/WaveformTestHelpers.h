@@ -10,12 +10,12 @@ namespace test::waveform
 /** The colour the tests draw waveforms in, on black. */
 const juce::Colour ink{ 0xffdf8a20 };
 
-/** Writes a 24-bit WAV whose samples come from signal (channel, frame). */
-inline juce::File writeWav (const juce::File& file, double sampleRate, int numFrames, int numChannels, const std::function<float (int, int)>& signal)
+/** Writes a WAV whose samples come from signal (channel, frame). */
+inline juce::File writeWav (const juce::File& file, double sampleRate, int numFrames, int numChannels, const std::function<float (int, int)>& signal, int bitsPerSample = 24)
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned int) numChannels, 24, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned int) numChannels, bitsPerSample, {}, 0));
     juce::AudioBuffer<float> buffer (numChannels, numFrames);
 
     for (int ch = 0; ch < numChannels; ++ch)

@@ -47,6 +47,7 @@ struct MarqueeFixture : ::testing::Test
     {
         ASSERT_TRUE (label.isTimerRunning());
         EXPECT_EQ (label.getTimerInterval(), MarqueeLabel::pauseMs);
+        nowMs += MarqueeLabel::pauseMs;
         label.timerCallback();
     }
 
@@ -121,6 +122,19 @@ TEST_F (MarqueeFixture, OpeningTheEditorStopsThePassAtOnce)
     label.removeFromDesktop();
 }
 
+TEST_F (MarqueeFixture, AnEarlyTimerKeepsThePauseToItsFullLength)
+{
+    label.setText ("A long sample name", juce::dontSendNotification);
+    label.startScroll();
+    nowMs += MarqueeLabel::pauseMs - 300;
+    label.timerCallback();
+    EXPECT_FALSE (label.isScrolling());
+    EXPECT_EQ (label.getTimerInterval(), 300);
+    nowMs += 300;
+    label.timerCallback();
+    EXPECT_TRUE (label.isScrolling());
+}
+
 TEST_F (MarqueeFixture, StopScrollRestsAtTheStart)
 {
     label.setText ("A long sample name", juce::dontSendNotification);
@@ -172,6 +186,7 @@ TEST (MarqueeLabelDrawing, EndOfPassLooksLikeItsStart)
 
     const auto atRest = test::ui::render (label);
     label.startScroll();
+    nowMs += MarqueeLabel::pauseMs;
     label.timerCallback();
     ASSERT_TRUE (label.isScrolling());
 

@@ -1,0 +1,34 @@
+#include "MainPreferences.h"
+
+#include "preferences/PreferencesSection.h"
+
+MainPreferences::MainPreferences (common::AppSettings& settingsIn)
+    : settings (settingsIn)
+    , binder (settingsIn)
+    , tooltips (binder.bindBool (common::AppSettings::PidShowTooltips, &common::AppSettings::getShowTooltips, &common::AppSettings::setShowTooltips))
+    , autoUpdate (binder.bindBool (common::AppSettings::PidAutoUpdate, &common::AppSettings::getAutoUpdate, &common::AppSettings::setAutoUpdate))
+    , language (binder.bind (
+          common::AppSettings::PidGuiLangId,
+          [] (const common::AppSettings& s)
+          { return juce::var (s.getGuiLangIdAsIndex() + 1); },
+          [] (common::AppSettings& s, const juce::var& v)
+          { s.setGuiLangIdWithIndex ((int) v - 1); }))
+{
+}
+
+juce::Array<preferences::PreferencesSection*> MainPreferences::createSections()
+{
+    juce::StringArray languageNames;
+    for (const auto& entry : settings.getAvailableGuiLangList())
+        languageNames.add (entry.displayName);
+
+    auto* interface = new preferences::PreferencesSection ("Interface");
+    interface->addToggleButton ("Show tooltips", {}, tooltips);
+
+    auto* application = new preferences::PreferencesSection ("Application Settings");
+    application->addToggleButton ("Check for updates automatically", {}, autoUpdate)
+        .addLabel ("Language", juce::Justification::bottomLeft, {})
+        .addComboBox (languageNames, {}, language);
+
+    return { interface, application };
+}
