@@ -51,11 +51,11 @@ void DirectoryScanner::close (const juce::File& folder)
 
 bool DirectoryScanner::isStillLoading() const
 {
-    if (rootReader.isStillLoading())
+    if (! rootReader.isSettled())
         return true;
 
     for (const auto& entry : lists)
-        if (entry.second->isStillLoading())
+        if (! entry.second->isSettled())
             return true;
 
     return false;

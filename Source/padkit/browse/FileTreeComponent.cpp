@@ -30,15 +30,19 @@ public:
 
     void directoryChanged (FolderReader& list) override
     {
-        const auto folder = list.getDirectory();
-        auto* parent = findItem (folder);
-        if (parent == nullptr)
-            return;
-
         // Read before the count: entries that arrive meanwhile come with the
         // next message.
         const auto finished = ! list.isStillLoading();
         const auto numFiles = list.getNumFiles();
+        list.finishTaken = finished;
+
+        const auto folder = list.getDirectory();
+        auto* parent = findItem (folder);
+        if (parent == nullptr)
+        {
+            resolvePendingSelection();
+            return;
+        }
 
         // A reader only appends, so a batch costs its own size.
         for (int i = list.consumed; i < numFiles; ++i)

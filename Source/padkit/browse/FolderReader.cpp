@@ -26,6 +26,7 @@ void FolderReader::refresh()
         entries.clear();
     }
     consumed = 0;
+    finishTaken = false;
 
     if (directory.isDirectory())
     {

@@ -37,8 +37,14 @@ public:
     int getNumFiles() const;
     bool getFileInfo (int index, juce::DirectoryContentsList::FileInfo& result) const;
 
-    /** How many entries the tree has taken so far; reset by refresh(). */
+    /** How many entries the tree has taken so far, and whether it has taken
+        the message that the folder is finished; reset by refresh(). Until
+        then the folder counts as loading, as its last rows are not in the
+        tree yet. */
     int consumed = 0;
+    bool finishTaken = false;
+
+    bool isSettled() const noexcept { return ! isStillLoading() && finishTaken; }
 
     static constexpr int maxEntriesPerSlice = 500;
 
