@@ -6,6 +6,7 @@
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
+#include "padkit/browse/BrowseView.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkDataSetImpl.h"
@@ -69,6 +70,11 @@ PadkitComponent::PadkitComponent()
     if (const auto logoXml = juce::parseXML (juce::String::fromUTF8 (padkit::SvgImages::logo)))
         logo = juce::Drawable::createFromSVG (*logoXml);
 
+    browseView = std::make_unique<padkit::browse::BrowseView> (*browseViewModel);
+    browseView->setName ("browseView");
+    browseViewModel->addObserver (browseView->getBankCollectionPage());
+    addAndMakeVisible (*browseView);
+
     bankView = std::make_unique<padkit::bank::BankView> (*bankViewModel);
     bankView->setName ("bankView");
     addAndMakeVisible (*bankView);
@@ -117,6 +123,7 @@ PadkitComponent::~PadkitComponent()
     slotDetailViewModel->removeObserver (slotDetailView.get());
     service->removeClipboardObserver (slotView.get());
     slotViewModel->removeObserver (slotView.get());
+    browseViewModel->removeObserver (browseView->getBankCollectionPage());
     service->removeClipboardObserver (bankView.get());
     bankViewModel->removeObserver (bankView.get());
 
@@ -167,7 +174,7 @@ void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)
     // The notifier's listener list ignores an observer it already has.
     notifier->addObserver (messageResolver.get());
 
-    for (auto* view : { browseView.get(), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), static_cast<juce::Component*> (slotDetailView.get()) })
+    for (auto* view : { static_cast<juce::Component*> (browseView.get()), static_cast<juce::Component*> (bankView.get()), static_cast<juce::Component*> (slotView.get()), static_cast<juce::Component*> (slotDetailView.get()) })
         if (auto* observer = dynamic_cast<common::LocaleObserver*> (view))
             notifier->addObserver (observer);
 }

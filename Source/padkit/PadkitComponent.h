@@ -19,7 +19,8 @@ class MessageManager;
 namespace padkit::browse
 {
 class BrowseViewModel;
-}
+class BrowseView;
+} // namespace padkit::browse
 namespace padkit::bank
 {
 class BankViewModel;
@@ -62,6 +63,7 @@ public:
     padkit::ui::MessageManager& getMessageManager() noexcept { return *messageManager; }
     juce::Component& getMessageHost() noexcept { return messageHost; }
     padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
+    padkit::browse::BrowseView* getBrowseView() noexcept { return browseView.get(); }
     padkit::slot::SlotView* getSlotView() noexcept { return slotView.get(); }
     padkit::slot::SlotPadPanel* getSlotPadPanel (int slot) noexcept;
     padkit::slot_detail::SlotDetailView* getSlotDetailView() noexcept { return slotDetailView.get(); }
@@ -93,8 +95,7 @@ private:
     std::unique_ptr<padkit::slot::SlotPadViewModel> slotPadViewModel;
     std::unique_ptr<padkit::slot_detail::SlotDetailViewModel> slotDetailViewModel;
 
-    // The views not built yet (the browse view) leave their grid cells empty.
-    std::unique_ptr<juce::Component> browseView;
+    std::unique_ptr<padkit::browse::BrowseView> browseView;
     std::unique_ptr<padkit::bank::BankView> bankView;
     std::unique_ptr<padkit::slot::SlotView> slotView;
     std::unique_ptr<padkit::slot_detail::SlotDetailView> slotDetailView;
