@@ -7,6 +7,7 @@
 #include "MainComponent.h"
 #include "common/AppSettings.h"
 #include "padkit/bank/BankView.h"
+#include "padkit/browse/BrowseView.h"
 #include "padkit/slot/SlotView.h"
 #include "padkit/slot_detail/AudioThumbnailComponent.h"
 #include "padkit/slot_detail/SlotDetailView.h"
@@ -24,6 +25,10 @@ struct EditorLayout
 
     // The waveform strip, in the window's client area.
     juce::Rectangle<int> waveform;
+
+    // The closed drawer's strip, and a point inside the collection once the
+    // drawer is open.
+    juce::Point<int> collectionStrip, collectionDrop;
 
     EditorLayout (int width, int height)
     {
@@ -61,6 +66,12 @@ struct EditorLayout
             gainUp = centreOf (gainUpButton, gainUpButton.getLocalBounds());
             bpm = centreOf (detail.getBpmLabel(), detail.getBpmLabel().getLocalBounds());
             waveform = main.getLocalArea (&detail.getThumbnail(), detail.getThumbnail().getLocalBounds());
+
+            auto& browse = *editor.getBrowseView();
+            auto& strip = browse.getOpenCloseButton();
+            collectionStrip = centreOf (strip, strip.getLocalBounds());
+            const auto browseArea = main.getLocalArea (&browse, browse.getLocalBounds());
+            collectionDrop = { browseArea.getX() + padkit::browse::BrowseView::drawerWidth / 2, browseArea.getCentreY() };
         }
         common::AppSettingsSingleton::deleteInstance();
     }

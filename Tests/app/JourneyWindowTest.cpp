@@ -145,15 +145,29 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         juce::Thread::sleep (800);
         screenshot ("journey-05-copied-and-pasted");
 
+        // Save bank 1 into the collection: dragged over the closed drawer's
+        // strip, which opens, and dropped into the collection.
+        app.moveTo (layout.bankRows[0]);
+        run ({ "xdotool", "mousedown", "1" });
+        for (int step = 1; step <= 12; ++step)
+            app.moveTo (layout.bankRows[0] + (layout.collectionStrip - layout.bankRows[0]) * step / 12);
+        juce::Thread::sleep (900);
+        for (int step = 1; step <= 6; ++step)
+            app.moveTo (layout.collectionStrip + (layout.collectionDrop - layout.collectionStrip) * step / 6);
+        juce::Thread::sleep (200);
+        run ({ "xdotool", "mouseup", "1" });
+        juce::Thread::sleep (800);
+        screenshot ("journey-06-bank-saved-in-collection");
+
         // Swap bank 1 with bank 3 by dragging its row.
         app.drag (layout.bankRows[0], layout.bankRows[2]);
-        screenshot ("journey-06-banks-swapped");
+        screenshot ("journey-07-banks-swapped");
 
         // Back up the whole data set.
         openFileMenuItem (app.main, backupItem);
         chooseFile ("Save As", backup);
         ASSERT_FALSE (waitForWindow ("Backup", 60000, isCompletionAlert).id.isEmpty()) << "no backup completion";
-        screenshot ("journey-07-backup-done");
+        screenshot ("journey-08-backup-done");
         keys ({ "Return" });
         EXPECT_TRUE (waitForNoWindow ("Backup", 5000));
 
@@ -161,10 +175,10 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         app.clickAt (layout.exportButton);
         ASSERT_FALSE (waitForWindow ("Export", 10000).id.isEmpty()) << "no drive selection";
         juce::Thread::sleep (300);
-        screenshot ("journey-08-export-drive");
+        screenshot ("journey-09-export-drive");
         keys ({ "Return" });
         ASSERT_FALSE (waitForWindow ("Export", 60000, isCompletionAlert).id.isEmpty()) << "no export completion";
-        screenshot ("journey-09-export-done");
+        screenshot ("journey-10-export-done");
         keys ({ "Return" });
         EXPECT_TRUE (waitForNoWindow ("Export", 5000));
 
@@ -195,11 +209,13 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
         ASSERT_FALSE (app.main.id.isEmpty());
         const EditorLayout layout (app.main.width, app.main.height);
         app.clickAt (layout.bankRows[2]);
-        screenshot ("journey-10-after-restart");
+        screenshot ("journey-11-after-restart");
         EXPECT_EQ (app.quit(), 0);
     }
 
-    checkSession (runTool (home.get(), { "show" }).second);
+    const auto show = runTool (home.get(), { "show" }).second;
+    checkSession (show);
+    EXPECT_TRUE (show.contains ("Collection: 1 of 100")) << show;
     EXPECT_TRUE (backup.existsAsFile());
 
     const auto deviceBank = drive.deviceFolder().getChildFile ("03");
