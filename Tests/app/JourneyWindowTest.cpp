@@ -156,7 +156,14 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
             app.moveTo (layout.collectionStrip + (layout.collectionDrop - layout.collectionStrip) * step / 6);
         juce::Thread::sleep (200);
         run ({ "xdotool", "mouseup", "1" });
-        juce::Thread::sleep (800);
+
+        // An unnamed bank is saved under a name the user confirms.
+        ASSERT_FALSE (waitForWindow ("Save As", 10000).id.isEmpty()) << "no name asked for the unnamed bank";
+        juce::Thread::sleep (300);
+        screenshot ("journey-06-collection-name");
+        keys ({ "Return" });
+        EXPECT_TRUE (waitForNoWindow ("Save As", 5000));
+        juce::Thread::sleep (500);
         screenshot ("journey-06-bank-saved-in-collection");
 
         // Swap bank 1 with bank 3 by dragging its row.
@@ -216,6 +223,7 @@ TEST (Journey, AWholeSessionSurvivesARestartAndReachesTheDrive)
     const auto show = runTool (home.get(), { "show" }).second;
     checkSession (show);
     EXPECT_TRUE (show.contains ("Collection: 1 of 100")) << show;
+    EXPECT_TRUE (show.contains ("\"Untitled BANK\"")) << show;
     EXPECT_TRUE (backup.existsAsFile());
 
     const auto deviceBank = drive.deviceFolder().getChildFile ("03");
