@@ -1,0 +1,81 @@
+// The whole editor, filled, in every interface language: one screenshot per
+// language ("editor-<lang>.png" in the build folder's screenshot folder), and
+// the texts that matter most checked to be translated in place.
+
+#include "MainComponent.h"
+#include "common/AppSettings.h"
+#include "padkit/browse/BrowseView.h"
+#include "padkit/service/PadkitService.h"
+#include "padkit/slot/SlotView.h"
+#include "padkit/ui/UiTestHelpers.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+TEST (EditorLanguages, TheFilledEditorInEveryLanguage)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+    test::ScopedProjectDir project;
+    test::ScopedTempDir sources;
+    auto* settings = common::AppSettingsSingleton::getInstance();
+    settings->setGuiLangId ("en");
+
+    {
+        MainComponent main;
+        main.setSize (1280, 800);
+        auto& editor = main.getEditor();
+        auto& service = editor.getService();
+
+        const auto wav = sources / "Break Loop 96.wav";
+        {
+            juce::AudioBuffer<float> buffer (2, 96000);
+            for (int n = 0; n < buffer.getNumSamples(); ++n)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, n, (n % 24000) < 3000 ? 0.8f * std::sin ((float) n * 0.02f) * (1.0f - (float) (n % 24000) / 3000.0f) : 0.0f);
+            juce::WavAudioFormat format;
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 48000, 2, 16, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+        }
+        ASSERT_TRUE (service.selectBank (0));
+        for (int slot = 0; slot < 3; ++slot)
+            ASSERT_TRUE (service.assignAudioFile (slot, wav));
+        ASSERT_TRUE (service.changeBankName (0, "Live Set"));
+        ASSERT_TRUE (service.selectSlot (2));
+
+        const juce::File dir (ZENTO_SCREENSHOT_DIR);
+        dir.createDirectory();
+
+        struct Language
+        {
+            const char* id;
+            const char* totalLabel; // the slot list's "Total", in that language
+        };
+
+        for (const auto& language : { Language{ "en", "Total" }, Language{ "fr", nullptr }, Language{ "de", "Gesamt" }, Language{ "es", nullptr }, Language{ "it", nullptr }, Language{ "nl", nullptr }, Language{ "pt", nullptr }, Language{ "zh-CN", nullptr }, Language{ "ja", nullptr } })
+        {
+            SCOPED_TRACE (language.id);
+            settings->setGuiLangId (language.id);
+            test::pumpFor (150);
+
+            if (language.totalLabel != nullptr)
+            {
+                EXPECT_EQ (TRANS ("Total"), juce::String (language.totalLabel));
+            }
+
+            // Every language but English (and Italian, which says "File" too) translates the menu bar.
+            const auto menus = main.getMenuBarModel().getMenuBarNames();
+            const juce::String id (language.id);
+            EXPECT_EQ (menus[0] == "File", id == "en" || id == "it");
+
+            const auto image = main.createComponentSnapshot (main.getLocalBounds(), true, 1.0f);
+            EXPECT_TRUE (test::ui::savePng (image, dir.getChildFile ("editor-" + juce::String (language.id) + ".png")));
+        }
+
+        settings->setGuiLangId ("en");
+        test::pumpFor (50);
+    }
+
+    common::AppSettingsSingleton::deleteInstance();
+}
