@@ -1,5 +1,7 @@
 #include "padkit/browse/BrowseIcons.h"
 
+#include "common/ThreadRules.h"
+
 namespace padkit::browse
 {
 namespace
@@ -13,6 +15,7 @@ namespace
 
 juce::Image BrowseIcons::render (const char* svg)
 {
+    ZENTO_ASSERT_MESSAGE_THREAD;
     juce::Image image (juce::Image::ARGB, size, size, true);
 
     if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
@@ -25,7 +28,16 @@ juce::Image BrowseIcons::render (const char* svg)
     return image;
 }
 
-// Function-local statics: made on first use, on whichever thread asks first;
+void BrowseIcons::prepare()
+{
+    openFolder();
+    closedFolder();
+    audioFile();
+    pin();
+    placeholderFolder();
+}
+
+// Function-local statics: made once, by prepare() on the message thread;
 // C++ guarantees that initialisation runs once.
 juce::Image BrowseIcons::openFolder()
 {

@@ -1,5 +1,6 @@
 #include "padkit/browse/FileTreeComponent.h"
 
+#include "padkit/browse/BrowseIcons.h"
 #include "padkit/browse/FileListTreeItem.h"
 
 #include <set>
@@ -193,6 +194,8 @@ private:
 FileTreeComponent::FileTreeComponent (juce::DirectoryContentsList& list)
     : juce::DirectoryContentsDisplayComponent (list)
 {
+    // The rows' icons are read on the scanning thread; they are made here.
+    BrowseIcons::prepare();
     controller = std::make_unique<Controller> (*this);
     setRootItemVisible (false);
     list.refresh();

@@ -8,15 +8,25 @@ using common::player::AudioPlayer;
 
 float SamplePreviewer::previewGain() { return std::pow (10.0f, 0.05f); }
 
+namespace
+{
+    // Compared as text and never copy-assigned: the framework's URL
+    // comparison and assignment pass a null pointer for empty post data,
+    // which the sanitizer stops on.
+    bool isCurrentFile (const AudioPlayer& player, const juce::File& file)
+    {
+        return file != juce::File() && player.getCurrentAudioFile().toString (true) == juce::URL (file).toString (true);
+    }
+} // namespace
+
 void SamplePreviewer::loadAndPlay (const juce::File& file)
 {
     auto* player = AudioPlayer::getInstance();
-    const juce::URL url (file);
 
-    if (player->getCurrentAudioFile() != url)
+    if (! isCurrentFile (*player, file))
     {
-        lastPreviewedUrl = url;
-        player->loadAudioResource (url, true);
+        lastPreviewedFile = file;
+        player->loadAudioResource (juce::URL (file), true);
         player->setGain (previewGain());
     }
 
@@ -44,7 +54,7 @@ bool SamplePreviewer::spaceKeyStateChanged (const juce::TreeView& tree)
 
     auto* player = AudioPlayer::getInstanceWithoutCreating();
 
-    if (player != nullptr && player->getCurrentAudioFile() == juce::URL (file))
+    if (player != nullptr && isCurrentFile (*player, file))
         player->startOrStop (false);
     else
         loadAndPlay (file);
@@ -56,7 +66,7 @@ void SamplePreviewer::stopOwnPreview()
 {
     auto* player = AudioPlayer::getInstanceWithoutCreating();
 
-    if (player != nullptr && ! lastPreviewedUrl.isEmpty() && player->getCurrentAudioFile() == lastPreviewedUrl && player->isPlaying())
+    if (player != nullptr && isCurrentFile (*player, lastPreviewedFile) && player->isPlaying())
         player->startOrStop (false);
 }
 } // namespace padkit::browse

@@ -26,13 +26,13 @@ public:
     /** Stops the player if it is playing the file this page last played. */
     void stopOwnPreview();
 
-    const juce::URL& getLastPreviewedUrl() const noexcept { return lastPreviewedUrl; }
+    const juce::File& getLastPreviewedFile() const noexcept { return lastPreviewedFile; }
 
     /** +1 dB, so that browsing sounds as loud as the device. */
     static float previewGain();
 
 private:
-    juce::URL lastPreviewedUrl;
+    juce::File lastPreviewedFile;
     bool spaceDown = false;
 };
 } // namespace padkit::browse
