@@ -276,6 +276,21 @@ inline void dropFiles (const WindowInfo& window, juce::Point<int> at, const juce
     ASSERT_EQ (drop.getExitCode(), 0u) << output;
     juce::Thread::sleep (800);
 }
+/** The slot lines of one bank (1-based) in the output of `zento8 show`. */
+inline juce::StringArray slotLinesOf (const juce::String& show, int bank)
+{
+    juce::StringArray result;
+    bool inBank = false;
+    for (const auto& line : juce::StringArray::fromLines (show))
+    {
+        if (line.startsWith ("Bank "))
+            inBank = line.startsWith ("Bank " + juce::String (bank).paddedLeft ('0', 2));
+        else if (inBank && line.startsWith ("  "))
+            result.add (line.trim());
+    }
+    return result;
+}
+
 /** The application process, started with a clean environment of our choosing. */
 class AppProcess
 {

@@ -18,20 +18,6 @@ namespace
 {
 const juce::String mainTitle ("ZENTO-8 Sample Manager");
 
-juce::StringArray slotLinesOf (const juce::String& show, int bank)
-{
-    juce::StringArray result;
-    bool inBank = false;
-    for (const auto& line : juce::StringArray::fromLines (show))
-    {
-        if (line.startsWith ("Bank "))
-            inBank = line.startsWith ("Bank " + juce::String (bank).paddedLeft ('0', 2));
-        else if (inBank && line.startsWith ("  "))
-            result.add (line.trim());
-    }
-    return result;
-}
-
 struct JourneyApp
 {
     std::unique_ptr<AppProcess> process;

@@ -29,20 +29,6 @@ void writeTone (const juce::File& file, double seconds, float step)
     writer->writeFromAudioSampleBuffer (buffer, 0, frames);
 }
 
-juce::StringArray slotLines (const juce::String& show, int bank)
-{
-    juce::StringArray result;
-    bool inBank = false;
-    for (const auto& line : juce::StringArray::fromLines (show))
-    {
-        if (line.startsWith ("Bank "))
-            inBank = line.startsWith ("Bank " + juce::String (bank).paddedLeft ('0', 2));
-        else if (inBank && line.startsWith ("  "))
-            result.add (line.trim());
-    }
-    return result;
-}
-
 } // namespace
 
 TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
@@ -120,7 +106,7 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
     }
 
     const auto show = runTool (home.get(), { "show" }).second;
-    const auto slots = slotLines (show, 1);
+    const auto slots = slotLinesOf (show, 1);
     ASSERT_EQ (slots.size(), 4) << show;
     EXPECT_TRUE (slots[0].startsWith ("A  \"Open Hat\"")) << show;
     EXPECT_TRUE (slots[1].startsWith ("B  \"Snare Roll\"")) << show;
