@@ -496,6 +496,18 @@ TEST (SlotDetailViewInEditor, TheEditorShowsTheSelectedSlotAndHighlightsTheSlotL
         const juce::File dir (ZENTO_SCREENSHOT_DIR);
         dir.createDirectory();
         EXPECT_TRUE (test::ui::savePng (image, dir.getChildFile ("editor-slot-detail-1x.png")));
+        ASSERT_TRUE (service.assignAudioFile (0, file));
+    }
+
+    // The next start shows slot A, which the list shows selected, at once.
+    {
+        MainComponent main;
+        main.setSize (1280, 800);
+        test::pumpFor (50);
+        auto* view = main.getEditor().getSlotDetailView();
+        EXPECT_EQ (main.getEditor().getSlotView()->getTable().getSelectedRow(), 0);
+        EXPECT_TRUE (view->isEnabled());
+        EXPECT_FALSE (view->getAudioFile().isEmpty());
     }
 
     common::AppSettingsSingleton::deleteInstance();

@@ -5,6 +5,7 @@
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
+#include "padkit/slot_detail/SlotDetailViewModel.h"
 #include "padkit/ui/DialogHelper.h"
 
 namespace padkit::service
@@ -51,7 +52,19 @@ void PadkitService::setSlotPadVM (padkit::slot::SlotPadViewModel* vm)
             slotPadVM->updateSlotList (bank->getSlotList(), false);
 }
 
-void PadkitService::setSlotDetailVM (padkit::slot_detail::SlotDetailViewModel* vm) { slotDetailVM = vm; }
+void PadkitService::setSlotDetailVM (padkit::slot_detail::SlotDetailViewModel* vm)
+{
+    slotDetailVM = vm;
+
+    // The slot the list shows selected at start is the one SLOT EDIT shows.
+    if (slotDetailVM != nullptr)
+    {
+        const auto slotIdx = slotVM != nullptr ? slotVM->getSelectedIdx() : 0;
+
+        if (auto* slot = getTargetSlot (slotIdx))
+            slotDetailVM->updateSlotDetail (slotIdx, *slot, false, false);
+    }
+}
 void PadkitService::setMessageManager (padkit::ui::MessageManager* manager) { messageManager = manager; }
 void PadkitService::setMessageResolver (MessageResolver* resolver) { messageResolver = resolver; }
 
