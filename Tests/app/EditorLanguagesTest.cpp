@@ -1,12 +1,14 @@
 // The whole editor, filled, in every interface language: one screenshot per
 // language ("editor-<lang>.png" in the build folder's screenshot folder), and
-// the texts that matter most checked to be translated in place.
+// the texts that matter most checked to be translated in place, and every
+// label, button and column title checked to show its whole text.
 
 #include "MainComponent.h"
 #include "common/AppSettings.h"
 #include "padkit/browse/BrowseView.h"
 #include "padkit/service/PadkitService.h"
 #include "padkit/slot/SlotView.h"
+#include "padkit/ui/TextFit.h"
 #include "padkit/ui/UiTestHelpers.h"
 #include "support/TestHelpers.h"
 
@@ -68,6 +70,9 @@ TEST (EditorLanguages, TheFilledEditorInEveryLanguage)
             const auto menus = main.getMenuBarModel().getMenuBarNames();
             const juce::String id (language.id);
             EXPECT_EQ (menus[0] == "File", id == "en" || id == "it");
+
+            const auto cut = test::ui::findCutTexts (main);
+            EXPECT_TRUE (cut.isEmpty()) << "cut short:\n  " << cut.joinIntoString ("\n  ");
 
             const auto image = main.createComponentSnapshot (main.getLocalBounds(), true, 1.0f);
             EXPECT_TRUE (test::ui::savePng (image, dir.getChildFile ("editor-" + juce::String (language.id) + ".png")));

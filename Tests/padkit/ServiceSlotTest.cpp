@@ -111,9 +111,16 @@ TEST_F (ServiceFixture, AssignRefusesAudioOutsideTenMillisecondsToThirtyMinutes)
         }
     }
 
-    service.errors.clear();
-    EXPECT_FALSE (service.assignAudioFile (1, sources / "missing.wav"));
-    EXPECT_TRUE (service.errors.empty()) << "an unreadable file fails silently";
+    // A file nothing can read says so, and the slot keeps its sample.
+    const auto before = slotOf (0, 1).getActualAudioFilePath();
+    for (const auto& unreadable : { sources / "missing.wav", sources / "notes.wav" })
+    {
+        (sources / "notes.wav").replaceWithText ("not audio");
+        service.errors.clear();
+        EXPECT_FALSE (service.assignAudioFile (1, unreadable));
+        EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::UnsupportedFormat }) << unreadable.getFileName();
+        EXPECT_EQ (slotOf (0, 1).getActualAudioFilePath(), before);
+    }
 }
 
 TEST_F (ServiceFixture, NamesAreCutToFiftyCharactersWithAWarning)

@@ -26,8 +26,13 @@ bool SlotOperations::assignAudioFile (const int& slotIdx, const juce::File& file
     common::AudioFileTools::SourceProfile profile;
     auto reader = slot->tryToOpenAudioFile (file, &profile);
 
+    // A dropped file that nothing can read, or whose conversion fails, must
+    // not just do nothing: the user would wait for a sample that never comes.
     if (reader == nullptr)
+    {
+        sender.setCode (ErrorCode::UnsupportedFormat);
         return false;
+    }
 
     const auto duration = profile.sampleRate > 0.0 ? (double) profile.length / profile.sampleRate : 0.0;
 
@@ -44,7 +49,10 @@ bool SlotOperations::assignAudioFile (const int& slotIdx, const juce::File& file
     }
 
     if (! slot->applyAudioFileToAssign (std::move (reader), file, profile, false))
+    {
+        sender.setCode (ErrorCode::Unspecified);
         return false;
+    }
 
     clearCalcBpmSnapshot();
 

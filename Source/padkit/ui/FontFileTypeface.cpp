@@ -10,7 +10,8 @@ struct FontFileTypeface::Face
 {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    float scale = 0.0f; // font units to the typeface's unit height (ascent + descent)
+    float scale = 0.0f;  // font units to the typeface's unit height (ascent + descent)
+    float ascent = 0.0f; // share of the unit height above the baseline
 
     ~Face()
     {
@@ -101,10 +102,17 @@ juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, const juce::
         return nullptr;
 
     const auto unitHeight = (float) (face->face->ascender - face->face->descender);
-    if (unitHeight <= 0.0f)
+    if (unitHeight <= 0.0f || face->face->units_per_EM == 0)
         return nullptr;
 
-    face->scale = 1.0f / unitHeight;
+    // The framework sizes a font by ascent plus descent. CJK faces reserve
+    // about 1.45 em for that, against 1.16 em in the Latin face, so their
+    // letters would come out a fifth smaller at the same height. The line is
+    // taken as at most maxLineHeightInEm, keeping the ascent's share: the
+    // ideographs (0.88 em up, 0.12 em down) still fit it.
+    const auto lineHeight = juce::jmin (unitHeight, maxLineHeightInEm * (float) face->face->units_per_EM);
+    face->scale = 1.0f / lineHeight;
+    face->ascent = (float) face->face->ascender / unitHeight;
     return juce::Typeface::Ptr (new FontFileTypeface (std::move (face)));
 }
 
@@ -113,7 +121,7 @@ FontFileTypeface::FontFileTypeface (std::unique_ptr<Face> f)
 {
     setCharacteristics (juce::CharPointer_UTF8 (face->face->family_name),
                         juce::CharPointer_UTF8 (face->face->style_name),
-                        (float) face->face->ascender * face->scale,
+                        face->ascent,
                         L' ');
 }
 

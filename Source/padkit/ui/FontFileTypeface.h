@@ -23,6 +23,9 @@ public:
 
     ~FontFileTypeface() override;
 
+    /** The tallest line, in em, a face is given: that of the Latin face. */
+    static constexpr float maxLineHeightInEm = 1.17f;
+
 protected:
     bool loadGlyphIfPossible (juce::juce_wchar character) override;
 

@@ -36,6 +36,22 @@ TEST (FontFileTypeface, OpensOneFaceOfACollectionAndRefusesOthers)
     EXPECT_EQ (padkit::ui::FontFileTypeface::open (collection, "Noto Sans CJK SC", "Bold"), nullptr);
     EXPECT_EQ (padkit::ui::FontFileTypeface::open (collection, "No Such Family", "Regular"), nullptr);
 
+    // At one font height an ideograph is as tall as the Latin face's capitals
+    // and their ascenders, not a fifth smaller, and stays inside its line.
+    const auto latin = padkit::ui::FontFileTypeface::open (juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "DejaVu Sans", "Book");
+    ASSERT_NE (latin, nullptr);
+    const auto inkHeight = [] (juce::Typeface::Ptr face, const juce::String& text)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (juce::Font (face).withHeight (100.0f), text, 0.0f, face->getAscent() * 100.0f);
+        return glyphs.getBoundingBox (0, -1, false);
+    };
+    const auto ideograph = inkHeight (sc, juce::CharPointer_UTF8 ("\xe5\x9b\xbd")); // 国
+    const auto capital = inkHeight (latin, "Hd");
+    EXPECT_GT (ideograph.getHeight(), capital.getHeight() * 0.95f);
+    EXPECT_GE (ideograph.getY(), 0.0f);
+    EXPECT_LE (ideograph.getBottom(), 100.0f);
+
     test::ScopedTempDir dir;
     const auto garbage = dir / "garbage.ttf";
     juce::MemoryBlock noise (4096);
@@ -114,7 +130,7 @@ TEST_F (TypefaceFixture, TextDrawnBeforeTheSwitchIsLaidOutAgain)
                        {
                            g.setColour (juce::Colours::white);
                            g.setFont (15.0f);
-                           g.drawFittedText ("Cancel", 0, 0, 200, 30, juce::Justification::centred, 1); });
+                           g.drawFittedText ("WWWW", 0, 0, 200, 30, juce::Justification::centred, 1); });
     };
     const auto inkWidth = [] (const juce::Image& image)
     {
@@ -136,8 +152,8 @@ TEST_F (TypefaceFixture, TextDrawnBeforeTheSwitchIsLaidOutAgain)
 
     juce::Font cjkFont (15.0f);
     juce::GlyphArrangement expected;
-    expected.addLineOfText (cjkFont, "Cancel", 0.0f, 0.0f);
-    EXPECT_NEAR (japanese, expected.getBoundingBox (0, -1, false).getWidth(), 2.0f);
+    expected.addLineOfText (cjkFont, "WWWW", 0.0f, 0.0f);
+    EXPECT_NEAR (japanese, expected.getBoundingBox (0, -1, false).getWidth(), 3.0f); // ink leaves out the side bearings
     EXPECT_LT (japanese, latin - 4);
 }
 
