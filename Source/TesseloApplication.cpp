@@ -43,14 +43,8 @@ void TesseloApplication::initialise (const juce::String& commandLine)
 
     if (! projectLock->isLocked())
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                getApplicationName(),
-                                                TRANS ("The data folder is in use by another program. Close it and try again.")
-                                                    + "\n\n" + projectLock->getErrorMessage(),
-                                                {},
-                                                nullptr,
-                                                juce::ModalCallbackFunction::create ([] (int)
-                                                                                     { quit(); }));
+        juce::AlertWindow::showAsync (makeDataFolderInUseAlert (projectLock->getErrorMessage()), [] (int)
+                                      { quit(); });
         return;
     }
 
@@ -133,18 +127,31 @@ void TesseloApplication::offerCrashReports()
 
     settings->setProperty (seenKey, reports.getLast().getLastModificationTime().toMilliseconds());
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (TRANS ("The application quit unexpectedly"))
-                                      .withMessage (TRANS ("A crash report was saved in the log folder. Nothing has been sent.\r\nWould you like to open the folder?"))
-                                      .withButton (TRANS ("Open Folder"))
-                                      .withButton (TRANS ("Close"))
-                                      .withAssociatedComponent (mainWindow.get()),
+    juce::AlertWindow::showAsync (makeCrashReportOffer().withAssociatedComponent (mainWindow.get()),
                                   [logDir] (int result)
                                   {
                                       if (result == 1)
                                           common::DesktopLauncher::open (logDir);
                                   });
+}
+
+juce::MessageBoxOptions TesseloApplication::makeDataFolderInUseAlert (const juce::String& reason)
+{
+    return juce::MessageBoxOptions()
+        .withIconType (juce::MessageBoxIconType::WarningIcon)
+        .withTitle (common::AppConstants::getAppName())
+        .withMessage (TRANS ("The data folder is in use by another program. Close it and try again.") + "\n\n" + reason)
+        .withButton (TRANS ("OK"));
+}
+
+juce::MessageBoxOptions TesseloApplication::makeCrashReportOffer()
+{
+    return juce::MessageBoxOptions()
+        .withIconType (juce::MessageBoxIconType::WarningIcon)
+        .withTitle (TRANS ("The application quit unexpectedly"))
+        .withMessage (TRANS ("A crash report was saved in the log folder. Nothing has been sent.\r\nWould you like to open the folder?"))
+        .withButton (TRANS ("Open Folder"))
+        .withButton (TRANS ("Close"));
 }
 
 //==============================================================================

@@ -21,6 +21,11 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override;
 
+    /** The two alerts the application itself shows: the data folder held by
+        another program, and the offer of crash reports left by a crash. */
+    static juce::MessageBoxOptions makeDataFolderInUseAlert (const juce::String& reason);
+    static juce::MessageBoxOptions makeCrashReportOffer();
+
     class MainWindow : public juce::DocumentWindow
     {
     public:

@@ -6,6 +6,7 @@
 
 #include "FakeDrive.h"
 #include "MainComponent.h"
+#include "TesseloApplication.h"
 #include "common/AppSettings.h"
 #include "common/updater/Updater.h"
 #include "padkit/browse/BrowseView.h"
@@ -201,6 +202,10 @@ TEST_F (ScreenLanguagesFixture, EveryDialogTheProgressWindowAndTheAboutBox)
           { DialogHelper::showDriveSelectionDialog (TRANS ("Export"), [] (juce::File) {}); } },
         { "restore", [this]
           { DialogHelper::onRestoreFileChosen (main->getEditor().getService(), sources / "backup.zip"); } },
+        { "crash-report-offer", []
+          { juce::AlertWindow::showAsync (TesseloApplication::makeCrashReportOffer(), std::function<void (int)>{}); } },
+        { "data-folder-in-use", []
+          { juce::AlertWindow::showAsync (TesseloApplication::makeDataFolderInUseAlert ("zento8 (process 4242) holds the lock."), std::function<void (int)>{}); } },
         { "about", [this]
           { main->getCommandManager().invokeDirectly (MainCommandTarget::aboutCommand, false); } },
     };
