@@ -111,6 +111,21 @@ TEST_F (CollectionTest, HoldsAtMostOneHundredBanks)
     EXPECT_EQ (collection.size(), DeviceLimits::maxCollectionBanks);
     EXPECT_FALSE (collection.isDirty());
     EXPECT_EQ (jsonFile.loadFileAsString(), before);
+
+    // Full, it still takes a replacement in place; a copy that fails leaves
+    // the entry it was to replace as it was.
+    source->setBankName ("new");
+    ASSERT_NE (collection.replace (5, source.get()), nullptr);
+    EXPECT_EQ (names()[5], "new");
+    EXPECT_EQ (collection.size(), DeviceLimits::maxCollectionBanks);
+
+    ASSERT_TRUE (test::fillSlot (*source->getSlotList().getUnchecked (1), scratch.get(), "Gone", 500, 1));
+    ASSERT_TRUE (source->getSlotList().getUnchecked (1)->getActualAudioFilePath().deleteFile());
+    source->setBankName ("broken");
+    EXPECT_EQ (collection.replace (6, source.get()), nullptr);
+    EXPECT_EQ (names()[6], "6");
+    EXPECT_EQ (collection.replace (DeviceLimits::maxCollectionBanks, source.get()), nullptr);
+    EXPECT_EQ (collection.size(), DeviceLimits::maxCollectionBanks);
 }
 
 TEST_F (CollectionTest, JsonRoundTripLimitAndStoredSize)

@@ -43,6 +43,12 @@ public:
     virtual PdkBank::Ptr add (const PdkBank* bank) = 0;
     virtual PdkBank::Ptr insert (int index, const PdkBank* bank) = 0;
 
+    /** Puts a copy of the bank in the place of entry index, also when the
+        collection is full; the old entry and its WAV files go only once the
+        copy is complete. Null, with the entry untouched, when the copy fails
+        or there is no such entry. */
+    virtual PdkBank::Ptr replace (int index, const PdkBank* bank) = 0;
+
     /** Removes every bank and deletes their WAV files. */
     virtual void deleteContent() = 0;
 

@@ -85,6 +85,25 @@ PdkBank::Ptr PdkBankCollectionImpl::insert (int index, const PdkBank* bank)
     return copy;
 }
 
+PdkBank::Ptr PdkBankCollectionImpl::replace (int index, const PdkBank* bank)
+{
+    if (bank == nullptr || ! juce::isPositiveAndBelow (index, banks.size()) || jsonFile == juce::File())
+        return nullptr;
+
+    auto copy = bank->cloneOnFolder (jsonFile.getParentDirectory());
+
+    if (copy == nullptr)
+        return nullptr;
+
+    PdkBank::Ptr old (banks[index]);
+    banks.set (index, copy);
+    copy->addChangeListener (this);
+    old->removeChangeListener (this);
+    old->deleteContent();
+    changed();
+    return copy;
+}
+
 void PdkBankCollectionImpl::deleteContent()
 {
     for (auto* bank : banks)

@@ -29,6 +29,7 @@ public:
 
     PdkBank::Ptr add (const PdkBank* bank) override;
     PdkBank::Ptr insert (int index, const PdkBank* bank) override;
+    PdkBank::Ptr replace (int index, const PdkBank* bank) override;
 
     void deleteContent() override;
 

@@ -29,22 +29,11 @@ bool CollectionOperations::addToCollection (const int& bankIdx, const int& colle
 
     if (juce::isPositiveAndBelow (collectionIdx, collection->size()))
     {
-        // The new copy goes in before the old entry is removed, so a failed
-        // copy never costs the user the entry being overwritten.
-        if (collection->size() < DeviceLimits::maxCollectionBanks)
-        {
-            if (collection->insert (collectionIdx, bank) == nullptr)
-                return false;
-
-            collection->remove (collectionIdx + 1);
-        }
-        else
-        {
-            collection->remove (collectionIdx);
-
-            if (collection->insert (collectionIdx, bank) == nullptr)
-                return false;
-        }
+        // The old entry goes only once its replacement is complete, so a
+        // failed copy never costs the user the entry being overwritten, even
+        // in a full collection.
+        if (collection->replace (collectionIdx, bank) == nullptr)
+            return false;
 
         browseVM->updateCollection (bank, collectionIdx, true);
         browseVM->updateSelectedIdx (collectionIdx, true);
