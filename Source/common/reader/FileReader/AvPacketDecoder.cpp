@@ -2,6 +2,8 @@
 
 #include "common/reader/StereoDownmix.h"
 
+#include <cmath>
+
 extern "C"
 {
 #include <libavcodec/avcodec.h>
@@ -30,11 +32,12 @@ namespace
     template <typename Sample>
     Sample fromFloat (float v) noexcept
     {
-        // Clamp, then round half away from zero: cheap, and within half a step of exact.
+        // Clamp, then round half away from zero: cheap, within half a step of
+        // exact, and without a branch, so the compiler can vectorise the loops.
         constexpr float full = std::is_same_v<Sample, int16_t> ? 32768.0f : 2147483648.0f;
         constexpr float top = std::is_same_v<Sample, int16_t> ? 32767.0f : 2147483520.0f; // largest float below 2^31
         const auto scaled = juce::jlimit (-full, top, v * full);
-        return (Sample) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+        return (Sample) (scaled + std::copysign (0.5f, scaled));
     }
 
     /** One sample of a decoded frame as a float, whatever the frame's format. */

@@ -132,9 +132,21 @@ void AbstractFileReadDec::readDecodedFrames (int position, Float2* out, int coun
         }
         else
         {
-            out[i].left = (float) samples[pcmReadIndex] * scale[0];
-            out[i].right = (float) samples[pcmReadIndex + channels - 1] * scale[1];
-            pcmReadIndex += channels;
+            // The rest of the decoded frame in one tight run: this loop
+            // carries every sample of a conversion.
+            const auto run = juce::jmin (count - i, (pcmValidCount - pcmReadIndex) / channels, length - pos);
+            const auto* left = samples + pcmReadIndex;
+            const auto* right = left + channels - 1;
+            const auto leftScale = scale[0], rightScale = scale[1];
+
+            for (int k = 0; k < run; ++k)
+            {
+                out[i + k].left = (float) left[k * channels] * leftScale;
+                out[i + k].right = (float) right[k * channels] * rightScale;
+            }
+
+            pcmReadIndex += run * channels;
+            i += run - 1;
         }
     }
 
