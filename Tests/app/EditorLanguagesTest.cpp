@@ -13,7 +13,6 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
 
 TEST (EditorLanguages, TheFilledEditorInEveryLanguage)
 {
@@ -29,17 +28,8 @@ TEST (EditorLanguages, TheFilledEditorInEveryLanguage)
         auto& editor = main.getEditor();
         auto& service = editor.getService();
 
-        const auto wav = sources / "Break Loop 96.wav";
-        {
-            juce::AudioBuffer<float> buffer (2, 96000);
-            for (int n = 0; n < buffer.getNumSamples(); ++n)
-                for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, n, (n % 24000) < 3000 ? 0.8f * std::sin ((float) n * 0.02f) * (1.0f - (float) (n % 24000) / 3000.0f) : 0.0f);
-            juce::WavAudioFormat format;
-            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 48000, 2, 16, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        }
+        const auto wav = test::writeStereoWav (sources / "Break Loop 96.wav", 2.0, 48000.0, [] (int n)
+                                               { return (n % 24000) < 3000 ? 0.8f * std::sin ((float) n * 0.02f) * (1.0f - (float) (n % 24000) / 3000.0f) : 0.0f; });
         ASSERT_TRUE (service.selectBank (0));
         for (int slot = 0; slot < 3; ++slot)
             ASSERT_TRUE (service.assignAudioFile (slot, wav));

@@ -23,10 +23,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestHelpers.h"
 
-#include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -64,17 +62,8 @@ struct ScreenLanguagesFixture : ::testing::Test
         main->setVisible (true);
 
         auto& service = main->getEditor().getService();
-        const auto wav = sources / "Break Loop 96.wav";
-        {
-            juce::AudioBuffer<float> buffer (2, 48000);
-            for (int n = 0; n < buffer.getNumSamples(); ++n)
-                for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, n, (n % 12000) < 2000 ? 0.7f * std::sin ((float) n * 0.03f) : 0.0f);
-            juce::WavAudioFormat format;
-            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 48000, 2, 16, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        }
+        const auto wav = test::writeStereoWav (sources / "Break Loop 96.wav", 1.0, 48000.0, [] (int n)
+                                               { return (n % 12000) < 2000 ? 0.7f * std::sin ((float) n * 0.03f) : 0.0f; });
         for (int slot = 0; slot < 2; ++slot)
             ASSERT_TRUE (service.assignAudioFile (slot, wav));
         ASSERT_TRUE (service.changeBankName (0, "Live Set"));
