@@ -4,6 +4,7 @@
 
 #include "padkit/bank/BankView.h"
 #include "MainComponent.h"
+#include "WindowTeardown.h"
 #include "common/AppSettings.h"
 #include "padkit/PadkitComponent.h"
 #include "padkit/ServiceFixture.h"
@@ -51,15 +52,7 @@ struct BankViewFixture : test::ServiceFixture
 
     void TearDown() override
     {
-        DialogHelper::deleteAllResources();
-        juce::PopupMenu::dismissAllActiveMenus();
-        test::pumpFor (20);
-
-        // A drop fades its drag image out on the desktop's animator; the fade
-        // must end while the display is still open.
-        test::pumpUntil ([]
-                         { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
-                         3000);
+        test::app::closeDialogsAndFades();
 
         if (view != nullptr)
         {

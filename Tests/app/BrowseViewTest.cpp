@@ -4,6 +4,7 @@
 
 #include "padkit/browse/BrowseView.h"
 #include "MainComponent.h"
+#include "WindowTeardown.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
 #include "padkit/PadkitComponent.h"
@@ -58,11 +59,7 @@ struct BrowseEditorFixture : ::testing::Test
 
     void TearDown() override
     {
-        DialogHelper::deleteAllResources();
-        juce::PopupMenu::dismissAllActiveMenus();
-        test::pumpUntil ([]
-                         { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
-                         3000);
+        test::app::closeDialogsAndFades();
         if (main != nullptr)
             main->removeFromDesktop();
         main.reset();

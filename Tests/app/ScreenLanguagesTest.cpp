@@ -7,6 +7,7 @@
 #include "FakeDrive.h"
 #include "MainComponent.h"
 #include "TesseloApplication.h"
+#include "WindowTeardown.h"
 #include "common/AppSettings.h"
 #include "common/updater/Updater.h"
 #include "padkit/browse/BrowseView.h"
@@ -75,11 +76,7 @@ struct ScreenLanguagesFixture : ::testing::Test
 
     void TearDown() override
     {
-        DialogHelper::deleteAllResources();
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        test::pumpUntil ([]
-                         { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
-                         3000);
+        test::app::closeDialogsAndFades();
         if (main != nullptr)
             main->removeFromDesktop();
         main.reset();

@@ -4,6 +4,7 @@
 
 #include "padkit/slot/SlotView.h"
 #include "MainComponent.h"
+#include "WindowTeardown.h"
 #include "common/AppSettings.h"
 #include "padkit/PadkitComponent.h"
 #include "padkit/ServiceFixture.h"
@@ -50,12 +51,7 @@ struct SlotViewFixture : test::ServiceFixture
 
     void TearDown() override
     {
-        DialogHelper::deleteAllResources();
-        juce::PopupMenu::dismissAllActiveMenus();
-        test::pumpFor (20);
-        test::pumpUntil ([]
-                         { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
-                         3000);
+        test::app::closeDialogsAndFades();
 
         if (view != nullptr)
         {
