@@ -1,8 +1,9 @@
 // The screens beyond the editor's main view in every interface language: the
 // open bank collection drawer beside the factory samples, the guide, an error
-// bubble, every dialog, the progress window, the About box and the update
-// offer. Each is kept as "<screen>-<lang>.png" in the screenshot folder, and
-// no label, button or column title of theirs may be cut short or shrunk.
+// bubble, every dialog, the progress window, the About box, the update offer
+// and the menus. Each is kept as "<screen>-<lang>.png" in the screenshot
+// folder, and no label, button or column title of theirs may be cut short or
+// shrunk.
 
 #include "FakeDrive.h"
 #include "MainComponent.h"
@@ -10,10 +11,12 @@
 #include "WindowTeardown.h"
 #include "common/AppSettings.h"
 #include "common/updater/Updater.h"
+#include "padkit/bank/BankView.h"
 #include "padkit/browse/BrowseView.h"
 #include "padkit/browse/FactorySamplePage.h"
 #include "padkit/browse/SamplePage.h"
 #include "padkit/service/PadkitService.h"
+#include "padkit/slot/SlotView.h"
 #include "padkit/slot_detail/SlotDetailView.h"
 #include "padkit/ui/CommandThread.h"
 #include "padkit/ui/DialogHelper.h"
@@ -238,6 +241,44 @@ TEST_F (ScreenLanguagesFixture, EveryDialogTheProgressWindowAndTheAboutBox)
         DialogHelper::deleteAllResources();
         ASSERT_TRUE (test::pumpUntil ([]
                                       { return modalAlert() == nullptr; }));
+    }
+}
+
+TEST_F (ScreenLanguagesFixture, TheMenus)
+{
+    auto& editor = main->getEditor();
+    auto& bar = main->getMenuBarModel();
+
+    for (const auto* language : languages)
+    {
+        SCOPED_TRACE (language);
+        setLanguage (language);
+
+        std::pair<const char*, juce::PopupMenu> menus[] = {
+            { "menu-file", bar.getMenuForIndex (0, bar.getMenuBarNames()[0]) },
+            { "menu-help", bar.getMenuForIndex (1, bar.getMenuBarNames()[1]) },
+            { "menu-bank-row", editor.getBankView()->createContextMenu (0) },
+            { "menu-slot-row", editor.getSlotView()->createContextMenu (0) },
+        };
+
+        for (auto& [name, menu] : menus)
+        {
+            SCOPED_TRACE (name);
+            ASSERT_GT (menu.getNumItems(), 0);
+            menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (main->localAreaToGlobal (juce::Rectangle<int> (200, 200, 1, 1))));
+            // Taken as soon as it shows: a menu closes by itself while no
+            // window of the process has the focus.
+            ASSERT_TRUE (test::pumpUntil ([&, name = name]
+                                          {
+                                              auto* c = juce::Component::getCurrentlyModalComponent();
+                                              if (c == nullptr || ! c->isShowing())
+                                                  return false;
+                                              keep (*c, name, language);
+                                              return true; }));
+            juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (test::pumpUntil ([]
+                                          { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+        }
     }
 }
 
