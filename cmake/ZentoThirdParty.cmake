@@ -1,6 +1,5 @@
 pkg_check_modules(ZENTO_FLAC REQUIRED IMPORTED_TARGET flac)
-pkg_check_modules(ZENTO_AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
-pkg_check_modules(ZENTO_AVFORMAT REQUIRED IMPORTED_TARGET libavformat)
+pkg_check_modules(ZENTO_AV REQUIRED libavcodec libavutil libavformat)
 pkg_check_modules(ZENTO_SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(ZENTO_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # The interface faces are read from their font files (font collections included).
@@ -10,3 +9,9 @@ pkg_check_modules(ZENTO_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_path(ZENTO_MPG123_INCLUDE_DIR mpg123.h REQUIRED)
 add_library(zento_mpg123_headers INTERFACE)
 target_include_directories(zento_mpg123_headers INTERFACE "${ZENTO_MPG123_INCLUDE_DIR}")
+
+# The same for libavcodec, libavutil and libavformat: with their dependencies
+# they are some two hundred libraries, loaded only when a decoder needs them.
+add_library(zento_av_headers INTERFACE)
+target_include_directories(zento_av_headers INTERFACE ${ZENTO_AV_INCLUDE_DIRS})
+target_compile_options(zento_av_headers INTERFACE ${ZENTO_AV_CFLAGS_OTHER})

@@ -1,9 +1,6 @@
 #include "common/reader/StereoDownmix.h"
 
-extern "C"
-{
-#include <libavutil/channel_layout.h>
-}
+#include "common/reader/AvLibraries.h"
 
 namespace sndxfrm
 {
@@ -98,14 +95,16 @@ juce::AudioChannelSet StereoDownmix::channelSetFromAvLayout (const AVChannelLayo
 {
     const auto n = juce::jmax (0, layout.nb_channels);
 
-    if (layout.order != AV_CHANNEL_ORDER_NATIVE || n > 64)
+    const auto* av = AvLibraries::codecs();
+
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE || n > 64 || av == nullptr)
         return n <= 2 ? juce::AudioChannelSet::canonicalChannelSet (n) : juce::AudioChannelSet::discreteChannels (n);
 
     juce::AudioChannelSet set;
 
     for (int i = 0; i < n; ++i)
     {
-        const auto role = roleOfAvChannel (av_channel_layout_channel_from_index (&layout, (unsigned) i));
+        const auto role = roleOfAvChannel (av->av_channel_layout_channel_from_index (&layout, (unsigned) i));
 
         // A role the framework cannot name, or one twice, makes the set
         // discrete: its channels would otherwise be miscounted.
@@ -120,13 +119,15 @@ juce::AudioChannelSet StereoDownmix::channelSetFromAvLayout (const AVChannelLayo
 
 StereoDownmix StereoDownmix::fromAvLayout (const AVChannelLayout& layout)
 {
-    if (layout.order != AV_CHANNEL_ORDER_NATIVE || layout.nb_channels <= 2 || layout.nb_channels > 64)
+    const auto* av = AvLibraries::codecs();
+
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE || layout.nb_channels <= 2 || layout.nb_channels > 64 || av == nullptr)
         return {};
 
     juce::Array<Role> roles;
 
     for (int i = 0; i < layout.nb_channels; ++i)
-        roles.add (roleOfAvChannel (av_channel_layout_channel_from_index (&layout, (unsigned) i)));
+        roles.add (roleOfAvChannel (av->av_channel_layout_channel_from_index (&layout, (unsigned) i)));
 
     return StereoDownmix (roles);
 }

@@ -1,14 +1,7 @@
 #include "common/reader/SystemAudioFormatReader.h"
 
+#include "common/reader/AvLibraries.h"
 #include "common/reader/SystemAudioFormat.h"
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-}
 
 namespace sndxfrm
 {
@@ -33,16 +26,16 @@ namespace
     constexpr juce::int64 maxFramesPerCompressedByte = 512;
     constexpr juce::int64 maxLength = std::numeric_limits<int>::max();
 
-    void setUpLibraries()
+    void setUpLibraries (const AvLibraries& av)
     {
         // Damaged packets become silence and are reported by the callers;
         // the libraries' own complaints on standard error would only repeat that.
-        static const bool done = []
+        static const bool done = [&av]
         {
-            av_log_set_level (AV_LOG_QUIET);
+            av.av_log_set_level (AV_LOG_QUIET);
             // No single allocation of the libraries may exceed this, whatever
             // a hostile header asks for; real files need a fraction of it.
-            av_max_alloc (64u << 20);
+            av.av_max_alloc (64u << 20);
             return true;
         }();
         juce::ignoreUnused (done);
@@ -56,6 +49,8 @@ struct SystemAudioFormatReader::Impl
     {
     }
 
+    const AvLibraries* const av = AvLibraries::formats();
+
     ~Impl()
     {
         closeContexts();
@@ -63,17 +58,21 @@ struct SystemAudioFormatReader::Impl
 
     void closeContexts()
     {
-        av_packet_free (&packet);
-        av_frame_free (&frame);
-        avcodec_free_context (&codec);
+        // Nothing was made before the libraries were loaded.
+        if (av == nullptr)
+            return;
+
+        av->av_packet_free (&packet);
+        av->av_frame_free (&frame);
+        av->avcodec_free_context (&codec);
 
         if (format != nullptr)
-            avformat_close_input (&format); // custom I/O: the context below is ours
+            av->avformat_close_input (&format); // custom I/O: the context below is ours
 
         if (io != nullptr)
         {
-            av_freep (&io->buffer);
-            avio_context_free (&io);
+            av->av_freep (&io->buffer);
+            av->avio_context_free (&io);
         }
     }
 
@@ -130,7 +129,10 @@ struct SystemAudioFormatReader::Impl
     //==============================================================================
     bool open()
     {
-        setUpLibraries();
+        if (av == nullptr)
+            return false;
+
+        setUpLibraries (*av);
         startCall();
 
         if (! openContexts())
@@ -157,20 +159,20 @@ struct SystemAudioFormatReader::Impl
         if (! stream.setPosition (0))
             return false;
 
-        auto* buffer = (uint8_t*) av_malloc (ioBufferSize);
+        auto* buffer = (uint8_t*) av->av_malloc (ioBufferSize);
 
         if (buffer == nullptr)
             return false;
 
-        io = avio_alloc_context (buffer, ioBufferSize, 0, this, readPacket, nullptr, seekStream);
+        io = av->avio_alloc_context (buffer, ioBufferSize, 0, this, readPacket, nullptr, seekStream);
 
         if (io == nullptr)
         {
-            av_free (buffer);
+            av->av_free (buffer);
             return false;
         }
 
-        format = avformat_alloc_context();
+        format = av->avformat_alloc_context();
 
         if (format == nullptr)
             return false;
@@ -179,20 +181,20 @@ struct SystemAudioFormatReader::Impl
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         format->interrupt_callback = { interrupt, this };
         format->io_open = refuseNestedOpen;
-        format->format_whitelist = av_strdup (allowedDemuxers);
+        format->format_whitelist = av->av_strdup (allowedDemuxers);
         format->probesize = 2 << 20;
         format->max_analyze_duration = 2 * AV_TIME_BASE;
 
-        if (avformat_open_input (&format, "", nullptr, nullptr) < 0)
+        if (av->avformat_open_input (&format, "", nullptr, nullptr) < 0)
         {
             format = nullptr; // freed by the failed open
             return false;
         }
 
-        if (avformat_find_stream_info (format, nullptr) < 0)
+        if (av->avformat_find_stream_info (format, nullptr) < 0)
             return false;
 
-        streamIndex = av_find_best_stream (format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        streamIndex = av->av_find_best_stream (format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
 
         if (streamIndex < 0)
             return false;
@@ -204,31 +206,31 @@ struct SystemAudioFormatReader::Impl
             || par->ch_layout.nb_channels > maxChannels || st->time_base.num <= 0 || st->time_base.den <= 0)
             return false;
 
-        const auto* decoder = avcodec_find_decoder (par->codec_id);
+        const auto* decoder = av->avcodec_find_decoder (par->codec_id);
 
         if (decoder == nullptr)
             return false;
 
-        codec = avcodec_alloc_context3 (decoder);
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
+        codec = av->avcodec_alloc_context3 (decoder);
+        frame = av->av_frame_alloc();
+        packet = av->av_packet_alloc();
 
-        if (codec == nullptr || frame == nullptr || packet == nullptr || avcodec_parameters_to_context (codec, par) < 0)
+        if (codec == nullptr || frame == nullptr || packet == nullptr || av->avcodec_parameters_to_context (codec, par) < 0)
             return false;
 
         codec->pkt_timebase = st->time_base;
         codec->thread_count = 1;
 
-        if (avcodec_open2 (codec, decoder, nullptr) < 0)
+        if (av->avcodec_open2 (codec, decoder, nullptr) < 0)
             return false;
 
         sampleRate = par->sample_rate;
         channels = par->ch_layout.nb_channels;
         timeBase = st->time_base;
-        bits = par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample : av_get_bits_per_sample (par->codec_id);
+        bits = par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample : av->av_get_bits_per_sample (par->codec_id);
         bits = bits > 0 && bits <= 64 ? bits : 16;
-        av_channel_layout_uninit (&declaredLayout);
-        av_channel_layout_copy (&declaredLayout, &par->ch_layout);
+        av->av_channel_layout_uninit (&declaredLayout);
+        av->av_channel_layout_copy (&declaredLayout, &par->ch_layout);
 
         if (fifo.getNumChannels() != channels)
             fifo.setSize (channels, 8192);
@@ -238,12 +240,12 @@ struct SystemAudioFormatReader::Impl
 
     juce::int64 framesFromTimestamp (int64_t ts) const noexcept
     {
-        return av_rescale_q_rnd (ts, timeBase, AVRational{ 1, sampleRate }, (AVRounding) (AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+        return av->av_rescale_q_rnd (ts, timeBase, AVRational{ 1, sampleRate }, (AVRounding) (AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
     }
 
     int64_t timestampFromFrames (juce::int64 frames) const noexcept
     {
-        return av_rescale_q (frames, AVRational{ 1, sampleRate }, timeBase);
+        return av->av_rescale_q (frames, AVRational{ 1, sampleRate }, timeBase);
     }
 
     juce::int64 findLength (const AVStream& st, const AVCodecParameters& par)
@@ -255,13 +257,13 @@ struct SystemAudioFormatReader::Impl
 
         // Ogg counts Opus's pre-skip in the duration; the decoder drops it.
         if (declared > 0 && par.codec_id == AV_CODEC_ID_OPUS && par.initial_padding > 0)
-            declared = juce::jmax ((juce::int64) 0, declared - av_rescale (par.initial_padding, sampleRate, 48000));
+            declared = juce::jmax ((juce::int64) 0, declared - av->av_rescale (par.initial_padding, sampleRate, 48000));
         else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
-            declared = av_rescale (format->duration, sampleRate, AV_TIME_BASE);
+            declared = av->av_rescale (format->duration, sampleRate, AV_TIME_BASE);
 
         // What the bytes of the file can hold at most.
         const auto fileBytes = juce::jmax ((juce::int64) 0, stream.getTotalLength());
-        const auto pcmBits = av_get_bits_per_sample (par.codec_id);
+        const auto pcmBits = av->av_get_bits_per_sample (par.codec_id);
         const auto bound = pcmBits > 0 ? fileBytes * 8 / ((juce::int64) pcmBits * channels) : fileBytes * maxFramesPerCompressedByte;
 
         if (declared > 0 && declared <= bound)
@@ -278,7 +280,7 @@ struct SystemAudioFormatReader::Impl
         juce::int64 end = 0;
         juce::int64 summed = 0;
 
-        while (av_read_frame (format, packet) >= 0)
+        while (av->av_read_frame (format, packet) >= 0)
         {
             if (packet->stream_index == streamIndex && packet->duration > 0)
             {
@@ -289,7 +291,7 @@ struct SystemAudioFormatReader::Impl
                     end = juce::jmax (end, framesFromTimestamp (packet->pts - zeroTimestamp) + d);
             }
 
-            av_packet_unref (packet);
+            av->av_packet_unref (packet);
 
             if (summed > maxLength)
                 break;
@@ -349,7 +351,7 @@ struct SystemAudioFormatReader::Impl
         appendSpace (n);
 
         const auto sampleFormat = (AVSampleFormat) frame->format;
-        const bool planar = av_sample_fmt_is_planar (sampleFormat) != 0;
+        const bool planar = av->av_sample_fmt_is_planar (sampleFormat) != 0;
         const auto frameChannels = frame->ch_layout.nb_channels;
 
         for (int ch = 0; ch < channels; ++ch)
@@ -364,7 +366,7 @@ struct SystemAudioFormatReader::Impl
             const auto offset = planar ? 0 : ch;
             const auto stride = planar ? 1 : frameChannels;
 
-            switch (av_get_packed_sample_fmt (sampleFormat))
+            switch (av->av_get_packed_sample_fmt (sampleFormat))
             {
                 case AV_SAMPLE_FMT_FLT:
                     appendChannel (ch, (const float*) plane + offset, stride, n, [] (float v)
@@ -419,7 +421,7 @@ struct SystemAudioFormatReader::Impl
             if (interrupt (this) != 0)
                 return false;
 
-            const auto received = avcodec_receive_frame (codec, frame);
+            const auto received = av->avcodec_receive_frame (codec, frame);
 
             if (received == 0)
             {
@@ -427,7 +429,7 @@ struct SystemAudioFormatReader::Impl
 
                 if (n <= 0 || n > maxFrameSamples)
                 {
-                    av_frame_unref (frame);
+                    av->av_frame_unref (frame);
                     continue;
                 }
 
@@ -440,34 +442,34 @@ struct SystemAudioFormatReader::Impl
                 }
 
                 appendFrame();
-                av_frame_unref (frame);
+                av->av_frame_unref (frame);
                 return true;
             }
 
             if (received == AVERROR_EOF || (demuxerEnded && flushed))
                 return false;
 
-            if (av_read_frame (format, packet) < 0)
+            if (av->av_read_frame (format, packet) < 0)
             {
                 // The end, or an unreadable rest: drain what the decoder holds.
                 demuxerEnded = flushed = true;
-                avcodec_send_packet (codec, nullptr);
+                av->avcodec_send_packet (codec, nullptr);
                 continue;
             }
 
             if (packet->stream_index != streamIndex)
             {
-                av_packet_unref (packet);
+                av->av_packet_unref (packet);
                 continue;
             }
 
-            const auto sent = avcodec_send_packet (codec, packet);
+            const auto sent = av->avcodec_send_packet (codec, packet);
 
             if (sent < 0 && sent != AVERROR (EAGAIN) && packet->duration > 0)
             {
                 // A damaged packet: silence for its stretch keeps the rest in time.
                 const auto gap = framesFromTimestamp (packet->duration);
-                av_packet_unref (packet);
+                av->av_packet_unref (packet);
 
                 if (gap > 0 && gap <= maxFrameSamples)
                 {
@@ -478,13 +480,13 @@ struct SystemAudioFormatReader::Impl
                 continue;
             }
 
-            av_packet_unref (packet);
+            av->av_packet_unref (packet);
         }
     }
 
     void resetDecoding()
     {
-        avcodec_flush_buffers (codec);
+        av->avcodec_flush_buffers (codec);
         clearDecoded();
         demuxerEnded = flushed = false;
     }
@@ -505,7 +507,7 @@ struct SystemAudioFormatReader::Impl
         const auto start = juce::jmax ((juce::int64) 0, target - seekPreRollFrames);
 
         if (timestampsUsable && start > 0
-            && av_seek_frame (format, streamIndex, zeroTimestamp + timestampFromFrames (start), AVSEEK_FLAG_BACKWARD) >= 0)
+            && av->av_seek_frame (format, streamIndex, zeroTimestamp + timestampFromFrames (start), AVSEEK_FLAG_BACKWARD) >= 0)
         {
             resetDecoding();
 
@@ -617,7 +619,7 @@ SystemAudioFormatReader::SystemAudioFormatReader (juce::InputStream* s)
 SystemAudioFormatReader::~SystemAudioFormatReader()
 {
     if (impl != nullptr)
-        av_channel_layout_uninit (&impl->declaredLayout);
+        impl->av->av_channel_layout_uninit (&impl->declaredLayout);
 }
 
 bool SystemAudioFormatReader::isOpen() const noexcept

@@ -1,15 +1,9 @@
 #include "common/reader/FileReader/AvPacketDecoder.h"
 
+#include "common/reader/AvLibraries.h"
 #include "common/reader/StereoDownmix.h"
 
 #include <cmath>
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-}
 
 namespace sndxfrm
 {
@@ -40,15 +34,14 @@ namespace
         return (Sample) (scaled + std::copysign (0.5f, scaled));
     }
 
-    /** One sample of a decoded frame as a float, whatever the frame's format. */
-    float sampleAt (const AVFrame& frame, int channel, int index) noexcept
+    /** One sample of a decoded frame as a float, whatever the frame's format;
+        planar and packed describe that format. */
+    float sampleAt (const AVFrame& frame, bool planar, AVSampleFormat packed, int channel, int index) noexcept
     {
-        const auto format = (AVSampleFormat) frame.format;
-        const bool planar = av_sample_fmt_is_planar (format) != 0;
         const void* plane = frame.extended_data[planar ? channel : 0];
         const auto i = planar ? index : index * frame.ch_layout.nb_channels + channel;
 
-        switch (av_get_packed_sample_fmt (format))
+        switch (packed)
         {
             case AV_SAMPLE_FMT_FLT:
                 return ((const float*) plane)[i];
@@ -95,18 +88,23 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
 
     // Damaged packets are reported to our callers as silence; the library's
     // own complaints on standard error would only repeat that.
-    static const bool quiet = []
-    { av_log_set_level (AV_LOG_QUIET); return true; }();
+    av = AvLibraries::codecs();
+
+    if (av == nullptr)
+        return false;
+
+    static const bool quiet = [lib = av]
+    { lib->av_log_set_level (AV_LOG_QUIET); return true; }();
     juce::ignoreUnused (quiet);
 
-    const auto* decoder = avcodec_find_decoder (codec == Codec::aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_ALAC);
+    const auto* decoder = av->avcodec_find_decoder (codec == Codec::aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_ALAC);
 
     if (decoder == nullptr || configSize > (1u << 20))
         return false;
 
-    context = avcodec_alloc_context3 (decoder);
-    frame = av_frame_alloc();
-    packet = av_packet_alloc();
+    context = av->avcodec_alloc_context3 (decoder);
+    frame = av->av_frame_alloc();
+    packet = av->av_packet_alloc();
 
     if (context == nullptr || frame == nullptr || packet == nullptr)
     {
@@ -119,7 +117,7 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
 
     if (extraSize > 0)
     {
-        context->extradata = (uint8_t*) av_mallocz (extraSize + AV_INPUT_BUFFER_PADDING_SIZE);
+        context->extradata = (uint8_t*) av->av_mallocz (extraSize + AV_INPUT_BUFFER_PADDING_SIZE);
 
         if (context->extradata == nullptr)
         {
@@ -142,11 +140,11 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
     }
 
     context->sample_rate = sampleRate;
-    av_channel_layout_default (&context->ch_layout, juce::jlimit (1, 8, channels));
+    av->av_channel_layout_default (&context->ch_layout, juce::jlimit (1, 8, channels));
     // One reader decodes one stream in order; worker threads would only add delay.
     context->thread_count = 1;
 
-    if (avcodec_open2 (context, decoder, nullptr) < 0)
+    if (av->avcodec_open2 (context, decoder, nullptr) < 0)
     {
         close();
         return false;
@@ -166,9 +164,14 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
 
 void AvPacketDecoder::close()
 {
-    avcodec_free_context (&context);
-    av_frame_free (&frame);
-    av_packet_free (&packet);
+    // Nothing was made before the libraries were loaded.
+    if (av != nullptr)
+    {
+        av->avcodec_free_context (&context);
+        av->av_frame_free (&frame);
+        av->av_packet_free (&packet);
+    }
+
     hasFrame = false;
 }
 
@@ -204,18 +207,18 @@ int AvPacketDecoder::decode (const uint8_t* data, int size)
     memcpy (packetData.get(), data, (size_t) size);
     memset (packetData.get() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
 
-    av_packet_unref (packet);
+    av->av_packet_unref (packet);
     packet->data = packetData.get();
     packet->size = size;
 
-    const auto sent = avcodec_send_packet (context, packet);
+    const auto sent = av->avcodec_send_packet (context, packet);
     packet->data = nullptr;
     packet->size = 0;
 
     if (sent < 0 && sent != AVERROR (EAGAIN))
         return -1;
 
-    const auto received = avcodec_receive_frame (context, frame);
+    const auto received = av->avcodec_receive_frame (context, frame);
 
     if (received == AVERROR (EAGAIN))
         return 0;
@@ -247,7 +250,8 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
     const auto sourceChannels = frame->ch_layout.nb_channels;
 
     const auto format = (AVSampleFormat) frame->format;
-    const bool planar = av_sample_fmt_is_planar (format) != 0;
+    const bool planar = av->av_sample_fmt_is_planar (format) != 0;
+    const auto packed = av->av_get_packed_sample_fmt (format);
 
     // A declared surround layout is folded into the first and last
     // destination channels, which are the ones the readers deliver.
@@ -261,7 +265,7 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
 
             for (int ch = 0; ch < sourceChannels; ++ch)
             {
-                const auto v = sampleAt (*frame, ch, i);
+                const auto v = sampleAt (*frame, planar, packed, ch, i);
                 l += downmix.getLeftGain (ch) * v;
                 r += downmix.getRightGain (ch) * v;
             }
@@ -286,7 +290,7 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
         const auto stride = planar ? 1 : sourceChannels;
         auto* out = dest + c;
 
-        switch (av_get_packed_sample_fmt (format))
+        switch (packed)
         {
             case AV_SAMPLE_FMT_S16:
                 copyChannel (out, destChannels, (const int16_t*) plane + offset, stride, frames, [] (int16_t v)

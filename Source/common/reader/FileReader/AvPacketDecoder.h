@@ -10,6 +10,8 @@ struct AVPacket;
 
 namespace sndxfrm
 {
+struct AvLibraries;
+
 /** One libavcodec audio decoder fed packet by packet: AAC opened with the
     AudioSpecificConfig, Apple Lossless with its magic cookie. It stands in
     for the operating system's converter, so nothing is skipped: every decoded
@@ -62,6 +64,7 @@ private:
     int openSampleRate = 0;
     int openChannels = 0;
 
+    const AvLibraries* av = nullptr; // set once the libraries are loaded
     AVCodecContext* context = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
