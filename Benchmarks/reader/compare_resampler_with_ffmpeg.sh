@@ -6,7 +6,10 @@
 # Usage: compare_resampler_with_ffmpeg.sh ZENTO8 WORK_DIR [RUNS]
 # ZENTO8 should be a Release build without tests (build/release). The inputs
 # (3 minutes of 44.1 kHz stereo as WAV, FLAC, MP3 and AAC; 30 minutes of WAV)
-# are synthesised into WORK_DIR once with ffmpeg.
+# are synthesised into WORK_DIR once with ffmpeg. Put WORK_DIR on tmpfs
+# (/dev/shm) to compare the work: our write is complete only once fsynced and
+# renamed over the old file, ffmpeg's is not, and on a shared disk that
+# difference and its noise swamp the conversion.
 # Needs: hyperfine, ffmpeg (with libmp3lame and soxr), GNU time, python3.
 set -eu
 zento8=$1 work=$2 runs=${3:-10}
