@@ -23,8 +23,12 @@ TEST (EditorLanguages, TheFilledEditorInEveryLanguage)
     settings->setGuiLangId ("en");
 
     {
+        // On the desktop, as in the application: a change of language
+        // refreshes the fonts of the windows there.
         MainComponent main;
-        main.setSize (1280, 800);
+        main.setBounds (0, 0, 1280, 800);
+        main.addToDesktop (0);
+        main.setVisible (true);
         auto& editor = main.getEditor();
         auto& service = editor.getService();
 
@@ -70,6 +74,7 @@ TEST (EditorLanguages, TheFilledEditorInEveryLanguage)
 
         settings->setGuiLangId ("en");
         test::pumpFor (50);
+        main.removeFromDesktop();
     }
 
     common::AppSettingsSingleton::deleteInstance();

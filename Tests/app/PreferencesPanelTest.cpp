@@ -23,13 +23,18 @@ struct PreferencesPanelFixture : ::testing::Test
         settings->setShowTooltips (true);
         settings->setAutoUpdate (true);
         settings->setWarnDeleting (true);
+        // On the desktop, as in the application: a change of language
+        // refreshes the fonts of the windows there.
         main = std::make_unique<MainComponent>();
-        main->setSize (1280, 800);
+        main->setBounds (0, 0, 1280, 800);
+        main->addToDesktop (0);
+        main->setVisible (true);
         test::pumpFor (50);
     }
 
     void TearDown() override
     {
+        main->removeFromDesktop();
         main.reset();
         common::AppSettingsSingleton::deleteInstance();
     }
