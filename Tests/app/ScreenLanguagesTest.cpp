@@ -189,6 +189,12 @@ TEST_F (ScreenLanguagesFixture, EveryDialogTheProgressWindowAndTheAboutBox)
                                                         { return true; }); } },
         { "export-drive", []
           { DialogHelper::showDriveSelectionDialog (TRANS ("Export"), [] (juce::File) {}); } },
+        { "export-no-drive", [&drive]
+          {
+              drive.unplug();
+              DialogHelper::showDriveSelectionDialog (TRANS ("Export"), [] (juce::File) {});
+              drive.plug();
+          } },
         { "restore", [this]
           { DialogHelper::onRestoreFileChosen (main->getEditor().getService(), sources / "backup.zip"); } },
         { "crash-report-offer", []
@@ -304,6 +310,33 @@ TEST_F (ScreenLanguagesFixture, TheUpdateOffer)
         updater.getAlertWindow()->exitModalState (0);
         ASSERT_TRUE (test::pumpUntil ([&]
                                       { return ! updater.getAlertWindow()->isShowing(); }));
+
+        // The updater's other answers.
+        const std::pair<const char*, std::function<void()>> answers[] = {
+            { "dialog-update-none", [&]
+              { updater.onNoUpdateAvailable (true); } },
+            { "dialog-update-failed", [&]
+              { updater.onUpdateCheckFailed (true); } },
+            { "dialog-download-canceled", [&]
+              { updater.onDownloadCanceled(); } },
+            { "dialog-download-failed", [&]
+              { updater.onDownloadFailed(); } },
+            { "dialog-download-not-verified", [&]
+              { updater.onDownloadNotVerified(); } },
+        };
+
+        for (const auto& [name, show] : answers)
+        {
+            SCOPED_TRACE (name);
+            show();
+            ASSERT_TRUE (test::pumpUntil ([&]
+                                          { return updater.getAlertWindow() != nullptr && updater.getAlertWindow()->isShowing(); }));
+            test::pumpFor (50);
+            keep (*updater.getAlertWindow(), name, language);
+            updater.getAlertWindow()->exitModalState (0);
+            ASSERT_TRUE (test::pumpUntil ([&]
+                                          { return ! updater.getAlertWindow()->isShowing(); }));
+        }
     }
 }
 } // namespace
