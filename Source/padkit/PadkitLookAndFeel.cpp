@@ -32,6 +32,11 @@ std::unique_ptr<juce::Drawable> LookAndFeel::makeDrawable (const juce::String& s
     return xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
 }
 
+std::unique_ptr<juce::Drawable> LookAndFeel::makeDrawable (const char* utf8SvgText)
+{
+    return makeDrawable (juce::String::fromUTF8 (utf8SvgText));
+}
+
 std::unique_ptr<juce::Drawable> LookAndFeel::makeRecoloured (const char* svgText, const char* from, const char* to)
 {
     return makeDrawable (juce::String::fromUTF8 (svgText).replace (from, to));

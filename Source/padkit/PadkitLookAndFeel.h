@@ -42,6 +42,7 @@ public:
         occurrence of one colour text replaced (the hover and pressed shades of
         an image). */
     static std::unique_ptr<juce::Drawable> makeDrawable (const juce::String& svgText);
+    static std::unique_ptr<juce::Drawable> makeDrawable (const char* utf8SvgText);
     static std::unique_ptr<juce::Drawable> makeRecoloured (const char* svgText, const char* from, const char* to);
 
     /** Focus and enablement shade a button's fill the same way for every

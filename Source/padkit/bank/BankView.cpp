@@ -1,5 +1,6 @@
 #include "padkit/bank/BankView.h"
 
+#include "padkit/PadkitLookAndFeel.h"
 #include "padkit/bank/BankSvgImages.h"
 #include "padkit/bank/EditableTextCustomComponent.h"
 #include "padkit/bank/FavoriteColumnCustomComponent.h"
@@ -15,12 +16,6 @@ using padkit::dataset::DeviceLimits;
 
 namespace
 {
-    std::unique_ptr<juce::Drawable> parseSvg (const char* svg)
-    {
-        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
-            return juce::Drawable::createFromSVG (*xml);
-        return {};
-    }
 
     template <typename Cell>
     Cell* reuseOrMake (juce::Component* existing, const std::function<Cell*()>& make)
@@ -149,7 +144,7 @@ class BankView::ExportButton : public juce::Button
 public:
     ExportButton()
         : juce::Button ("exportButton")
-        , image (parseSvg (SvgImages::exportButton))
+        , image (padkit::LookAndFeel::makeDrawable (SvgImages::exportButton))
     {
         setButtonText ("EXPORT");
     }
@@ -197,8 +192,8 @@ BankView::BankView (IBankCommandDispatcher& dispatcherToUse)
     , tableModel (std::make_unique<TableListBoxModel> (*this))
     , table (std::make_unique<DraggableTableListBox> ("bankTable", tableModel.get()))
     , exportButton (std::make_unique<ExportButton>())
-    , headerLeft (parseSvg (SvgImages::headerLeft))
-    , headerRight (parseSvg (SvgImages::headerRight))
+    , headerLeft (padkit::LookAndFeel::makeDrawable (SvgImages::headerLeft))
+    , headerRight (padkit::LookAndFeel::makeDrawable (SvgImages::headerRight))
 {
     auto& header = table->getHeader();
     const auto fixed = juce::TableHeaderComponent::visible;

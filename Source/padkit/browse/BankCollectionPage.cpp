@@ -1,5 +1,6 @@
 #include "padkit/browse/BankCollectionPage.h"
 
+#include "padkit/PadkitLookAndFeel.h"
 #include "padkit/bank/TimeColumnCustomComponent.h"
 #include "padkit/browse/BrowseSvgImages.h"
 #include "padkit/dataset/DeviceLimits.h"
@@ -109,8 +110,7 @@ BankCollectionPage::BankCollectionPage (IBrowseCommandDispatcher& dispatcherToUs
     , tableModel (std::make_unique<TableListBoxModel> (*this))
     , table (std::make_unique<DraggableTableListBox> ("bankCollectionTable", tableModel.get()))
 {
-    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (SvgImages::collectionHeader)))
-        header = juce::Drawable::createFromSVG (*xml);
+    header = padkit::LookAndFeel::makeDrawable (SvgImages::collectionHeader);
 
     capacityLabel.setJustificationType (juce::Justification::centredLeft);
     capacityLabel.setColour (juce::Label::textColourId, juce::Colour (0xff999999));

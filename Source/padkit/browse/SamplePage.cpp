@@ -1,31 +1,22 @@
 #include "padkit/browse/SamplePage.h"
 
+#include "padkit/PadkitLookAndFeel.h"
 #include "padkit/browse/BrowseSvgImages.h"
 #include "padkit/browse/FactorySamplePage.h"
 #include "padkit/browse/UserSamplePage.h"
 
 namespace padkit::browse
 {
-namespace
-{
-    std::unique_ptr<juce::Drawable> parseSvg (const char* svg)
-    {
-        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
-            return juce::Drawable::createFromSVG (*xml);
-        return {};
-    }
-} // namespace
-
 SamplePage::SamplePage()
-    : header (parseSvg (SvgImages::header))
+    : header (padkit::LookAndFeel::makeDrawable (SvgImages::header))
     , factoryPage (std::make_unique<FactorySamplePage>())
     , userPage (std::make_unique<UserSamplePage>())
 {
     addAndMakeVisible (*userPage);
     addChildComponent (*factoryPage);
 
-    const auto user = parseSvg (SvgImages::user);
-    const auto factory = parseSvg (SvgImages::factory);
+    const auto user = padkit::LookAndFeel::makeDrawable (SvgImages::user);
+    const auto factory = padkit::LookAndFeel::makeDrawable (SvgImages::factory);
     toggle.setImages (user.get(), nullptr, nullptr, nullptr, factory.get());
     toggle.setButtonText ({});
     toggle.setEdgeIndent (4);

@@ -1,23 +1,14 @@
 #include "padkit/slot/LoopColumnCustomComponent.h"
 
+#include "padkit/PadkitLookAndFeel.h"
 #include "padkit/slot/SlotSvgImages.h"
 
 namespace padkit::slot
 {
-namespace
-{
-    std::unique_ptr<juce::Drawable> parseSvg (const char* svg)
-    {
-        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
-            return juce::Drawable::createFromSVG (*xml);
-        return {};
-    }
-} // namespace
-
 LoopColumnCustomComponent::LoopColumnCustomComponent (juce::TableListBox* owner)
     : ColumnCustomComponent (owner)
-    , oneShotImage (parseSvg (SvgImages::oneShot))
-    , loopImage (parseSvg (SvgImages::loop))
+    , oneShotImage (padkit::LookAndFeel::makeDrawable (SvgImages::oneShot))
+    , loopImage (padkit::LookAndFeel::makeDrawable (SvgImages::loop))
 {
     updateTooltip();
 }

@@ -2,6 +2,7 @@
 
 #include "common/ThreadRules.h"
 #include "common/player/AudioPlayer.h"
+#include "padkit/PadkitLookAndFeel.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/slot/SlotSvgImages.h"
 #include "padkit/ui/DialogHelper.h"
@@ -11,13 +12,6 @@ namespace padkit::slot
 {
 namespace
 {
-    std::unique_ptr<juce::Drawable> makeDrawable (const char* svg)
-    {
-        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (svg)))
-            return juce::Drawable::createFromSVG (*xml);
-
-        return nullptr;
-    }
 
     juce::String padLetter (int slot) { return juce::String::charToString ((juce::juce_wchar) ('A' + slot)); }
 
@@ -118,9 +112,9 @@ void SlotPadPanel::PadButton::filesDropped (const juce::StringArray& files, int,
 
 //==============================================================================
 SlotPadPanel::SliderLookAndFeel::SliderLookAndFeel()
-    : track (makeDrawable (SvgImages::slider_track))
-    , thumb (makeDrawable (SvgImages::slider_thumb))
-    , tick (makeDrawable (SvgImages::slider_tick))
+    : track (padkit::LookAndFeel::makeDrawable (SvgImages::slider_track))
+    , thumb (padkit::LookAndFeel::makeDrawable (SvgImages::slider_thumb))
+    , tick (padkit::LookAndFeel::makeDrawable (SvgImages::slider_tick))
 {
     setColour (juce::Slider::trackColourId, juce::Colours::white);
 }
