@@ -3,6 +3,7 @@
 #include "cli/ArgumentNames.h"
 
 #include "common/AppConstants.h"
+#include "common/reader/FileReader/ReaderDiagnostics.h"
 
 #include <iostream>
 
@@ -56,6 +57,11 @@ int CommandLineTool::run (int argc, char* argv[]) const
             break;
         }
     }
+
+    // Standard output carries results only: the readers' diagnostic lines go
+    // to standard error with --verbose and nowhere otherwise, since every
+    // failure gets one sentence of its own.
+    sndxfrm::ReaderDiagnostics::setSink (verbose ? &sndxfrm::ReaderDiagnostics::toStandardError : nullptr);
 
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
     {

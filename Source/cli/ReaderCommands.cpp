@@ -4,52 +4,12 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cstdio>
-#include <fcntl.h>
 #include <iostream>
-#include <unistd.h>
 
 namespace cli
 {
 namespace
 {
-    /** The readers report rejected candidates and decoder trouble on standard
-        output. In this tool standard output carries results only: those lines
-        go to standard error with --verbose and nowhere otherwise, since each
-        failure gets one sentence of its own. */
-    class ScopedReaderDiagnostics
-    {
-    public:
-        ScopedReaderDiagnostics()
-        {
-            std::fflush (stdout);
-            saved = ::dup (STDOUT_FILENO);
-            const auto target = CommandLineTool::isVerbose() ? ::dup (STDERR_FILENO) : ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
-
-            if (saved >= 0 && target >= 0)
-                ::dup2 (target, STDOUT_FILENO);
-
-            if (target >= 0)
-                ::close (target);
-        }
-
-        ~ScopedReaderDiagnostics()
-        {
-            std::fflush (stdout);
-
-            if (saved >= 0)
-            {
-                ::dup2 (saved, STDOUT_FILENO);
-                ::close (saved);
-            }
-        }
-
-    private:
-        int saved = -1;
-
-        JUCE_DECLARE_NON_COPYABLE (ScopedReaderDiagnostics)
-    };
-
     /** Frees the shared reader factory and format manager when a command ends. */
     struct ScopedSingletonCleanup
     {
@@ -72,10 +32,7 @@ namespace
 
         std::unique_ptr<common::AudioFileTools::OpaqueReader> reader;
 
-        {
-            const ScopedReaderDiagnostics diagnostics;
-            reader = common::AudioFileTools::tryToOpenFile (file, &profile);
-        }
+        reader = common::AudioFileTools::tryToOpenFile (file, &profile);
 
         if (reader == nullptr)
         {
@@ -182,12 +139,7 @@ namespace
 
         const auto rate = targetRate > 0.0 ? targetRate : sourceProfile.sampleRate;
         common::AudioFileTools::OutputProfile outputProfile;
-        auto result = juce::Result::ok();
-
-        {
-            const ScopedReaderDiagnostics diagnostics;
-            result = common::AudioFileTools::convertTo2chWav (reader.get(), destination, rate, bits, &outputProfile);
-        }
+        const auto result = common::AudioFileTools::convertTo2chWav (reader.get(), destination, rate, bits, &outputProfile);
 
         if (result.failed())
         {

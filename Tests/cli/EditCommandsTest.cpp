@@ -104,7 +104,12 @@ TEST_F (EditCommands, EditsShowUpInShowAndInModelJson)
 TEST_F (EditCommands, CollectionAndBankCommands)
 {
     ASSERT_EQ (run ({ "assign", "1", "A", wav ("One.wav", 0.5).getFullPathName() }).status, 0);
-    ASSERT_EQ (run ({ "save-bank", "1", "First" }).status, 0);
+
+    // Saving reopens the slot WAVs, and the first reader tried refuses their
+    // rate with a diagnostic line: results only on standard output.
+    const auto saved = run ({ "save-bank", "1", "First" });
+    ASSERT_EQ (saved.status, 0);
+    EXPECT_FALSE (saved.out.contains ("ERROR :") || saved.err.contains ("ERROR :")) << saved.out << saved.err;
     ASSERT_EQ (run ({ "load-bank", "1", "5" }).status, 0);
     ASSERT_EQ (run ({ "swap-banks", "5", "6" }).status, 0);
     EXPECT_EQ (run ({ "load-bank", "2", "5" }).status, 2);

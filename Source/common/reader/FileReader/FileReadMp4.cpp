@@ -5,8 +5,7 @@
 #include "common/reader/FileReader/Mp4BoxWalker.h"
 #include "common/reader/FileReader/Mp4EsDescriptor.h"
 #include "common/reader/FileReader/Mp4FrameMapBuilder.h"
-
-#include <cstdio>
+#include "common/reader/FileReader/ReaderDiagnostics.h"
 
 namespace sndxfrm
 {
@@ -42,8 +41,7 @@ namespace
 
     void printMessage (const char* message)
     {
-        std::printf ("%s\n", message);
-        std::fflush (stdout);
+        ReaderDiagnostics::print (message);
     }
 
     // Core object types the decoder takes: AAC Main, LC, SSR, LTP and LD
@@ -87,8 +85,7 @@ bool FileReadMp4::fileOpen (juce::InputStream* stream, const juce::String& fileP
     if (analyzeMp4 (primingAdjustment) && packets.getDecoder().isOpen())
         return true;
 
-    std::printf ("ERROR : file analyze %s:%d %s\n", "FileReadMp4.cpp", __LINE__, filePath.toRawUTF8());
-    std::fflush (stdout);
+    ReaderDiagnostics::printf ("ERROR : file analyze %s:%d %s", "FileReadMp4.cpp", __LINE__, filePath.toRawUTF8());
     fileClose();
     return false;
 }

@@ -3,9 +3,9 @@
 #include "common/reader/FileReader/InputStreams/LocalInputStream.h"
 #include "common/reader/FileReader/InputStreams/PageBufferedInputStream.h"
 #include "common/reader/FileReader/InputStreams/RemoteInputStream.h"
+#include "common/reader/FileReader/ReaderDiagnostics.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sndxfrm
 {
@@ -66,8 +66,7 @@ bool FileReader::fileOpen (const juce::String& filePath)
 
         if (! remote->open())
         {
-            std::printf ("ERROR : file open %s:%d %s\n", sourceFileName(), __LINE__, filePath.toRawUTF8());
-            std::fflush (stdout);
+            ReaderDiagnostics::printf ("ERROR : file open %s:%d %s", sourceFileName(), __LINE__, filePath.toRawUTF8());
             return false;
         }
 
@@ -107,8 +106,7 @@ bool FileReader::analyzeOpenedStream (int line)
     if (analyze())
         return true;
 
-    std::printf ("ERROR : file analyze %s:%d %s\n", sourceFileName(), line, path.toRawUTF8());
-    std::fflush (stdout);
+    ReaderDiagnostics::printf ("ERROR : file analyze %s:%d %s", sourceFileName(), line, path.toRawUTF8());
 
     if (! streamIsOwned)
         inputStream = nullptr;
