@@ -1,8 +1,12 @@
 #!/bin/sh
 # Whole-process comparison of `zento8 convert` (slot WAV: stereo, 96000 Hz,
-# 24 bits, libsoxr at very high quality) with ffmpeg doing the same quality of
-# work (its soxr resampler) and with ffmpeg's default resampler, side by side
-# in one hyperfine run per source format; then peak memory on 30 minutes.
+# 24 bits, libsoxr at 24-bit precision) with ffmpeg's soxr resampler at its
+# default 20-bit precision, with the same at 24 bits (the same filter as ours),
+# and with ffmpeg's default resampler, side by side in one hyperfine run per
+# source format; then peak memory on 30 minutes.
+# libsoxr runs precisions above 20 bits on its double-precision engine and
+# 20 bits or less on its single-precision one, so ffmpeg's default soxr does
+# less work per sample than the 24-bit floor of the slot WAV needs.
 # Usage: compare_resampler_with_ffmpeg.sh ZENTO8 WORK_DIR [RUNS]
 # ZENTO8 should be a Release build without tests (build/release). The inputs
 # (3 minutes of 44.1 kHz stereo as WAV, FLAC, MP3 and AAC; 30 minutes of WAV)
@@ -36,15 +40,17 @@ for ext in wav flac mp3 m4a; do
     hyperfine --warmup 2 --runs "$runs" --export-json "result-$ext.json" --export-markdown "result-$ext.md" \
         -n "zento8 $ext" "$zento8 convert in3.$ext a.wav" \
         -n "ffmpeg soxr $ext" "$ff -i in3.$ext -af aresample=96000:resampler=soxr -ac 2 -c:a pcm_s24le b.wav" \
+        -n "ffmpeg soxr24 $ext" "$ff -i in3.$ext -af aresample=96000:resampler=soxr:precision=24 -ac 2 -c:a pcm_s24le b.wav" \
         -n "ffmpeg plain $ext" "$ff -i in3.$ext -ar 96000 -ac 2 -c:a pcm_s24le c.wav" >/dev/null
     # Ratios of wall and CPU (user + system) time against both ffmpeg runs.
     python3 - "result-$ext.json" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-z, s, p = [r[k] for k in sorted(r, key=lambda k: ("zento8" not in k, "plain" in k))]
+z, s, s24, p = [r[k] for k in sorted(r, key=lambda k: ("zento8" not in k, "plain" in k, "soxr24" in k))]
 cpu = lambda x: x["user"] + x["system"]
 print(f'{z["command"]:>10}: wall {z["mean"]:.3f} s, cpu {cpu(z):.3f} s | '
       f'vs soxr: wall {z["mean"] / s["mean"]:.2f}, cpu {cpu(z) / cpu(s):.2f} | '
+      f'vs soxr24: wall {z["mean"] / s24["mean"]:.2f}, cpu {cpu(z) / cpu(s24):.2f} | '
       f'vs plain: wall {z["mean"] / p["mean"]:.2f}, cpu {cpu(z) / cpu(p):.2f}')
 PY
 done
