@@ -203,3 +203,63 @@ TEST (HostileFiles, FailCleanly)
         }
     }
 }
+
+// A FLAC header's frame count is a claim, and a file may end early: the
+// length ends with the last frame the file holds, and the frames before it
+// read as written. (These stay within the bytes-based bound above, so only
+// the frames themselves can tell.)
+TEST (HostileFiles, FlacLengthEndsWithItsLastFrame)
+{
+    constexpr int written = 10000;
+    const auto flac = flacBytes();
+
+    // STREAMINFO's 36-bit total starts in the low nibble of byte 21.
+    auto inflated = flac;
+    inflated[21] = (char) (inflated[21] & 0xf0);
+    inflated = patched (inflated, 22, 10000000u, true);
+
+    test::ScopedTempDir dir;
+    sndxfrm::AudioReaderFactory factory;
+    factory.addDefaultFactories();
+
+    // Opens the bytes and reads up to the written frames; -1 when refused.
+    const auto read = [&] (const juce::MemoryBlock& data, std::vector<sndxfrm::Float2>& frames)
+    {
+        const auto file = dir / "claims.flac";
+        frames.assign ((size_t) written, {});
+
+        if (! writeFile (file, data))
+            return -1;
+
+        std::unique_ptr<sndxfrm::AbstractReader> reader (factory.createReaderFor (file.getFullPathName(), true));
+
+        if (reader == nullptr)
+            return -1;
+
+        reader->fileRead (0, frames.data(), juce::jmin (reader->getLength(), written));
+        return reader->getLength();
+    };
+
+    std::vector<sndxfrm::Float2> expected, actual;
+    ASSERT_EQ (read (flac, expected), written);
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> cases = {
+        { "claims ten million frames", inflated },
+        { "cut short", truncated (flac, flac.getSize() * 2 / 3) },
+        { "claims ten million frames and cut short", truncated (inflated, inflated.getSize() * 2 / 3) },
+    };
+
+    for (const auto& [name, data] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto length = read (data, actual);
+
+        if (data.getSize() == flac.getSize())
+            EXPECT_EQ (length, written);
+        else
+            EXPECT_TRUE (length > 0 && length < written) << length;
+
+        for (int i = 0; i < juce::jmin (length, written); ++i)
+            ASSERT_TRUE (actual[(size_t) i].left == expected[(size_t) i].left && actual[(size_t) i].right == expected[(size_t) i].right) << i;
+    }
+}

@@ -59,12 +59,50 @@ bool FileReadFlac::analyze()
     if (metadataOk && FLAC__stream_decoder_get_total_samples (dec) != 0 && length > 0 && sampleRate <= 48000 && sampleRate > 0
         && (channelNum == 1 || channelNum == 2) && block != nullptr)
     {
-        decoder = dec;
-        return true;
+        // Even within that bound the count may be a lie, or the file cut
+        // short: the audio ends with its last frame.
+        if (const auto end = findEndOfFrames (dec, (juce::int64) audioStart); end < length)
+            length = (int32_t) juce::jmax ((juce::int64) 0, end);
+
+        // The checks above decoded frames; the first read seeks to its own start.
+        readIndex = 0;
+        validCount = 0;
+
+        if (length > 0)
+        {
+            decoder = dec;
+            return true;
+        }
     }
 
     FLAC__stream_decoder_delete (dec);
     return false;
+}
+
+juce::int64 FileReadFlac::findEndOfFrames (FLAC__StreamDecoder* dec, juce::int64 audioStart)
+{
+    // Decode the last frames of the file: the end of the last one that
+    // decodes is where the audio really ends. The decoder finds the next
+    // frame itself from wherever the stream stands once flushed, and rejects
+    // false frames by their checksums. A tail of garbage widens the window.
+    const auto fileSize = inputStream->getTotalLength();
+
+    for (juce::int64 tail = 65536;; tail *= 4)
+    {
+        const auto from = juce::jmax (audioStart, fileSize - tail);
+
+        if (! inputStream->setPosition (from) || ! FLAC__stream_decoder_flush (dec))
+            return -1;
+
+        lastFrameEnd = -1;
+
+        while (FLAC__stream_decoder_get_state (dec) != FLAC__STREAM_DECODER_END_OF_STREAM)
+            if (! FLAC__stream_decoder_process_single (dec))
+                break;
+
+        if (lastFrameEnd >= 0 || from <= audioStart)
+            return lastFrameEnd;
+    }
 }
 
 void FileReadFlac::fileRead (int position, Float2* out, int count)
@@ -217,6 +255,10 @@ FLAC__StreamDecoderWriteStatus FileReadFlac::writeCallback (const FLAC__StreamDe
     }
 
     self->validCount = needed;
+
+    if (frame->header.number_type == FLAC__FRAME_NUMBER_TYPE_SAMPLE_NUMBER)
+        self->lastFrameEnd = (juce::int64) frame->header.number.sample_number + blockSize;
+
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
 

@@ -30,12 +30,14 @@ private:
     static void errorCallback (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*);
 
     void deleteDecoder() noexcept;
+    juce::int64 findEndOfFrames (FLAC__StreamDecoder*, juce::int64 audioStart);
 
     FLAC__StreamDecoder* decoder = nullptr;
     int32_t lastReadEnd = -1;
     int32_t readIndex = 0;
     int32_t validCount = 0;
     int32_t capacity = 0;
+    juce::int64 lastFrameEnd = -1;
     std::unique_ptr<int32_t[]> block;
 
     JUCE_DECLARE_NON_COPYABLE (FileReadFlac)
