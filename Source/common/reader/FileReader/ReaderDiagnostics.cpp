@@ -5,7 +5,7 @@
 
 namespace sndxfrm
 {
-std::atomic<ReaderDiagnostics::Sink> ReaderDiagnostics::sink { &ReaderDiagnostics::toStandardOutput };
+std::atomic<ReaderDiagnostics::Sink> ReaderDiagnostics::sink{ &ReaderDiagnostics::toStandardOutput };
 
 void ReaderDiagnostics::print (const char* line)
 {
