@@ -61,7 +61,7 @@ bool FileReadFlac::analyze()
     {
         // Even within that bound the count may be a lie, or the file cut
         // short: the audio ends with its last frame.
-        if (const auto end = findEndOfFrames (dec, (juce::int64) audioStart); end < length)
+        if (const auto end = findEndOfFrames (dec, (juce::int64) audioStart, length); end < length)
             length = (int32_t) juce::jmax ((juce::int64) 0, end);
 
         // The checks above decoded frames; the first read seeks to its own start.
@@ -79,12 +79,13 @@ bool FileReadFlac::analyze()
     return false;
 }
 
-juce::int64 FileReadFlac::findEndOfFrames (FLAC__StreamDecoder* dec, juce::int64 audioStart)
+juce::int64 FileReadFlac::findEndOfFrames (FLAC__StreamDecoder* dec, juce::int64 audioStart, juce::int64 claimed)
 {
     // Decode the last frames of the file: the end of the last one that
     // decodes is where the audio really ends. The decoder finds the next
     // frame itself from wherever the stream stands once flushed, and rejects
     // false frames by their checksums. A tail of garbage widens the window.
+    // A stream that cannot be checked keeps its claim.
     const auto fileSize = inputStream->getTotalLength();
 
     for (juce::int64 tail = 65536;; tail *= 4)
@@ -92,7 +93,7 @@ juce::int64 FileReadFlac::findEndOfFrames (FLAC__StreamDecoder* dec, juce::int64
         const auto from = juce::jmax (audioStart, fileSize - tail);
 
         if (! inputStream->setPosition (from) || ! FLAC__stream_decoder_flush (dec))
-            return -1;
+            return claimed;
 
         lastFrameEnd = -1;
 

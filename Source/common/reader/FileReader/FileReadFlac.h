@@ -30,7 +30,7 @@ private:
     static void errorCallback (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*);
 
     void deleteDecoder() noexcept;
-    juce::int64 findEndOfFrames (FLAC__StreamDecoder*, juce::int64 audioStart);
+    juce::int64 findEndOfFrames (FLAC__StreamDecoder*, juce::int64 audioStart, juce::int64 claimed);
 
     FLAC__StreamDecoder* decoder = nullptr;
     int32_t lastReadEnd = -1;

@@ -15,8 +15,8 @@ void ReaderDiagnostics::print (const char* line)
 
 void ReaderDiagnostics::printf (const char* format, ...)
 {
-    // Formatting costs nothing worth saving when the lines are dropped, but
-    // skip it anyway: a damaged file can make a reader complain often.
+    // No formatting for lines nobody reads: a damaged file can make a reader
+    // complain often.
     if (sink.load (std::memory_order_acquire) == nullptr)
         return;
 
