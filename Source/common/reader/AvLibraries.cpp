@@ -48,6 +48,17 @@ namespace
 #undef ZENTO_AV_LOOKUP_CODEC
 
                 codecsLoaded = ok;
+
+                if (ok)
+                {
+                    // Damaged packets become silence and are reported by the
+                    // callers; the libraries' own complaints on standard error
+                    // would only repeat that. And no single allocation of theirs
+                    // may exceed this, whatever a hostile header asks for: real
+                    // files need a fraction of it.
+                    functions.av_log_set_level (AV_LOG_QUIET);
+                    functions.av_max_alloc (64u << 20);
+                }
             }
 
             return codecsLoaded;

@@ -60,7 +60,8 @@ namespace sndxfrm
     X (av_read_frame)               \
     X (av_seek_frame)
 
-/** The decoding libraries, loaded at their first use instead of at start-up.
+/** The decoding libraries, loaded at their first use instead of at start-up,
+    quiet and with a cap on any single allocation.
     With what they depend on they are some two hundred shared libraries, whose
     loading cost every start of the program about 45 ms of CPU time, while only
     the AAC and Apple Lossless decoders and the system reader use them.

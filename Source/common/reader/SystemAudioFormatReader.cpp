@@ -25,21 +25,6 @@ namespace
     // a claim beyond it is checked by counting the packets.
     constexpr juce::int64 maxFramesPerCompressedByte = 512;
     constexpr juce::int64 maxLength = std::numeric_limits<int>::max();
-
-    void setUpLibraries (const AvLibraries& av)
-    {
-        // Damaged packets become silence and are reported by the callers;
-        // the libraries' own complaints on standard error would only repeat that.
-        static const bool done = [&av]
-        {
-            av.av_log_set_level (AV_LOG_QUIET);
-            // No single allocation of the libraries may exceed this, whatever
-            // a hostile header asks for; real files need a fraction of it.
-            av.av_max_alloc (64u << 20);
-            return true;
-        }();
-        juce::ignoreUnused (done);
-    }
 } // namespace
 
 struct SystemAudioFormatReader::Impl
@@ -132,7 +117,6 @@ struct SystemAudioFormatReader::Impl
         if (av == nullptr)
             return false;
 
-        setUpLibraries (*av);
         startCall();
 
         if (! openContexts())

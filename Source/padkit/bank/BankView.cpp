@@ -16,7 +16,6 @@ using padkit::dataset::DeviceLimits;
 
 namespace
 {
-
     template <typename Cell>
     Cell* reuseOrMake (juce::Component* existing, const std::function<Cell*()>& make)
     {

@@ -12,7 +12,6 @@ namespace padkit::slot
 {
 namespace
 {
-
     juce::String padLetter (int slot) { return juce::String::charToString ((juce::juce_wchar) ('A' + slot)); }
 
     constexpr juce::uint32 shadowBase = 0xff232323;

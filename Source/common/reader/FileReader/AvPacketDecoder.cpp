@@ -86,16 +86,10 @@ bool AvPacketDecoder::open (Codec codec, const void* config, size_t configSize, 
 {
     close();
 
-    // Damaged packets are reported to our callers as silence; the library's
-    // own complaints on standard error would only repeat that.
     av = AvLibraries::codecs();
 
     if (av == nullptr)
         return false;
-
-    static const bool quiet = [lib = av]
-    { lib->av_log_set_level (AV_LOG_QUIET); return true; }();
-    juce::ignoreUnused (quiet);
 
     const auto* decoder = av->avcodec_find_decoder (codec == Codec::aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_ALAC);
 
