@@ -47,6 +47,10 @@ TEST (CrashReportWindow, AFatalSignalLeavesAReportThatTheNextStartOffersOnce)
         {
             ASSERT_FALSE (offer.id.isEmpty()) << "the report was not offered";
             screenshot ("crash-report-offer");
+            // The key goes to the focused window: on a busy machine the main
+            // window may still hold the focus when the offer has appeared.
+            test::app::run ({ "xdotool", "windowactivate", offer.id });
+            juce::Thread::sleep (300);
             keys ({ "Escape" });
             EXPECT_TRUE (waitForNoWindow (offerTitle, 5000));
         }
