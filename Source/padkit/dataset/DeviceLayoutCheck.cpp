@@ -58,7 +58,8 @@ namespace
     }
 
     // The device folder, when it and every folder above it up to the drive
-    // root are real folders; an empty file when one of them is missing.
+    // root are real folders; an empty file when one of them is missing or a
+    // plain file. safe is false when one of them is a link or stranger still.
     juce::File findRealDeviceFolder (const juce::File& driveRoot, bool& safe)
     {
         safe = true;
@@ -69,12 +70,11 @@ namespace
             folder = folder.getChildFile (part);
             const auto kind = kindOf (folder);
 
-            if (kind == Kind::missing)
-                return {};
-
+            // A plain file in a folder's place is no way off the drive; export
+            // fails on it when it makes its folders.
             if (kind != Kind::folder)
             {
-                safe = false;
+                safe = kind != Kind::other;
                 return {};
             }
         }
@@ -125,9 +125,7 @@ juce::Result DeviceLayoutCheck::checkExportTarget (const juce::File& driveRoot)
     if (root.isEmpty() || ! device.startsWith (root.endsWithChar ('/') ? root : root + "/"))
         return unsafe;
 
-    const auto settingsKind = kindOf (deviceFolder.getChildFile (DeviceLayout::settingsFileName));
-
-    if (settingsKind != Kind::missing && settingsKind != Kind::file)
+    if (kindOf (deviceFolder.getChildFile (DeviceLayout::settingsFileName)) == Kind::other)
         return unsafe;
 
     for (int b = 0; b < DeviceLimits::numBanks; ++b)
@@ -135,11 +133,11 @@ juce::Result DeviceLayoutCheck::checkExportTarget (const juce::File& driveRoot)
         const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, b);
         const auto kind = kindOf (bankFolder);
 
-        if (kind == Kind::missing)
-            continue;
+        if (kind == Kind::other)
+            return unsafe;
 
         if (kind != Kind::folder)
-            return unsafe;
+            continue;
 
         for (const auto& entry : visibleEntriesOf (bankFolder))
             if (isExportedWavName (entry.getFileName()) && kindOf (entry) == Kind::other)

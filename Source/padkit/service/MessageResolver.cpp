@@ -33,7 +33,7 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
         case ErrorCode::Unspecified:
             return "An error has occurred.";
         case ErrorCode::UnsafeDrive:
-            return "The ZENTO-8 folder on this drive, or a folder or file in it, is a link to another place. Nothing was written.";
+            return "A folder or file on this drive is a link to another place. Nothing was written.";
     }
 
     return {};
