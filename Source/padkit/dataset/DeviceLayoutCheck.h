@@ -14,10 +14,11 @@ namespace padkit::dataset
 class DeviceLayoutCheck
 {
 public:
-    /** Export may write only when the top folder, the device folder, the bank
-        folders and the files it replaces (the bank folders' WAV files and the
-        settings file) are, where they exist, real folders and files that lie
-        below driveRoot; no link is followed. Fails with ErrorUnsafeDrive. */
+    /** Export may write only when none of the top folder, the device folder,
+        the bank folders and the files it replaces (the bank folders' WAV
+        files and the settings file) is a link, FIFO or device, and the device
+        folder lies below driveRoot; no link is followed. Fails with
+        ErrorUnsafeDrive. */
     static juce::Result checkExportTarget (const juce::File& driveRoot);
 
     /** The shape the device writes: a model.json shape (as the data set's
