@@ -2,6 +2,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ScopedInterruptHandler.h"
 #include "common/AppConstants.h"
+#include "common/InputFileCheck.h"
 #include "common/ProjectLock.h"
 #include "padkit/dataset/PdkDataSetImpl.h"
 
@@ -21,7 +22,7 @@ namespace
             return restoring ? "the package was not found"
                              : "a sample file of the data set is missing; nothing was written";
         if (error == ErrorInvalidFormat)
-            return "this is not a backup package (model.json or bankcollection.json is missing, or the zip is damaged); nothing was changed";
+            return "this is not a backup package, or an incomplete one (model.json, bankcollection.json or a sample they name is missing or damaged, or the zip is damaged); nothing was changed";
         if (error == ErrorCopy)
             return restoring ? "the package could not be extracted or the data set could not be replaced; the previous data set was kept"
                              : "the package could not be written (disk full or no permission?); any previous package was kept";
@@ -49,9 +50,20 @@ namespace
         const auto package = resolveArgument (args[0]);
         const auto projectFolder = common::AppConstants::getProjectDir();
 
-        if (restoring && ! package.existsAsFile())
+        // The same checks as for a sample to assign: a FIFO would block the
+        // restore for ever; a backup replaces only a file, never a folder or
+        // a device of that name.
+        if (restoring)
         {
-            std::cerr << "zento8: " << package.getFullPathName() << ": no such file\n";
+            if (const auto usable = common::InputFileCheck::checkReadable (package); usable.failed())
+            {
+                std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
+                return 1;
+            }
+        }
+        else if (! padkit::dataset::PdkDataSetImpl::isUsableBackupTarget (package))
+        {
+            std::cerr << "zento8: " << common::InputFileCheck::checkReadable (package).getErrorMessage() << "\n";
             return 1;
         }
 

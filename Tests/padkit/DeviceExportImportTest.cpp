@@ -220,10 +220,11 @@ TEST_F (DeviceTest, ExportReplacesThePreviousExportButKeepsHiddenFiles)
 
     ASSERT_TRUE (exportNow().wasOk());
 
-    for (auto path : { ".DS_Store", "01/.hidden", ".Trashes/x.wav", "01/Kick.wav" })
+    // Only the WAV files and the settings file an export writes are replaced.
+    for (auto path : { ".DS_Store", "01/.hidden", ".Trashes/x.wav", "01/Kick.wav", "notes.txt" })
         EXPECT_TRUE (deviceFolder().getChildFile (path).existsAsFile()) << path;
 
-    for (auto path : { "01/Old.wav", "07/Stale.wav", "notes.txt" })
+    for (auto path : { "01/Old.wav", "07/Stale.wav" })
         EXPECT_FALSE (deviceFolder().getChildFile (path).exists()) << path;
 
     EXPECT_TRUE (settings().isObject());
@@ -356,6 +357,17 @@ TEST_F (DeviceTest, AFailedImportLeavesThePreviousDeviceSetExactlyAsItWas)
         { "a name leading out of the bank folder", withSlot (R"({"file_name": "../../../etc/passwd"})"), "invalidformat" },
         { "deep nesting", "{\"bank\": " + juce::String::repeatedString ("[", 100000), "invalidformat" },
         { "a missing WAV", withSlot (R"({"file_name": "Missing.wav"})"), "notfound" },
+        { "no banks", "{}", "invalidformat" },
+        { "an empty bank list", R"({"favorite": 0, "bank": []})", "invalidformat" },
+        { "banks an object", R"({"favorite": 0, "bank": {"slot": []}})", "invalidformat" },
+        { "slots an object", R"({"favorite": 0, "bank": [{"slot": {"file_name": ""}}]})", "invalidformat" },
+        { "a bank without slots", R"({"favorite": 0, "bank": [{"bank_name": "x"}]})", "invalidformat" },
+        { "a favourite that is text", R"({"favorite": "x", "bank": [{"slot": []}]})", "invalidformat" },
+        { "a huge BPM", withSlot (R"({"bpm": 1e300})"), "invalidformat" },
+        { "a bank name that is an object", R"({"favorite": 0, "bank": [{"bank_name": {}, "slot": []}]})", "invalidformat" },
+        { "a slot name that is an array", withSlot (R"({"slot_name": [1]})"), "invalidformat" },
+        { "sixteen banks", R"({"favorite": 0, "bank": [)" + juce::String::repeatedString (R"({"slot": []}, )", 15) + R"({"slot": []}]})", "invalidformat" },
+        { "five slots", withSlot ("{}, {}, {}, {}, {}"), "invalidformat" },
         { "a missing WAV after good ones", goodSettings.replace ("\"file_name\": \"\"", "\"file_name\": \"Gone.wav\""), "notfound" },
     };
 

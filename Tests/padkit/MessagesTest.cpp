@@ -35,7 +35,7 @@ TEST (MessageResolver, TextsFollowTheLanguageAndUnknownCodesAreEmpty)
     resolver.onLanguageChanged();
     EXPECT_EQ (resolver.getErrorMessage (ErrorCode::AudioTooShort), "Audio file is too short. Please select a file that is at least 10 ms long.");
     EXPECT_EQ (resolver.getErrorMessage (ErrorCode::None), "");
-    EXPECT_EQ (resolver.getErrorMessage ((ErrorCode) 12), "");
+    EXPECT_EQ (resolver.getErrorMessage ((ErrorCode) ((int) padkit::service::lastErrorCode + 1)), "");
     EXPECT_EQ (resolver.getErrorMessage ((ErrorCode) -1), "");
 
     ScopedMappings german ("language: German\n\"An error has occurred.\" = \"Ein Fehler ist aufgetreten.\"\n");
@@ -51,6 +51,7 @@ TEST (MessageResolver, DataSetFailureTextsMapToCodes)
         { "copy", ErrorCode::CopyFailed },
         { "notfound", ErrorCode::FileMissing },
         { "invalidformat", ErrorCode::UnsupportedFormat },
+        { "unsafedrive", ErrorCode::UnsafeDrive },
         { "disk on fire", ErrorCode::Unspecified },
     };
 

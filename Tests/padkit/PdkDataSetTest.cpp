@@ -6,6 +6,7 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace padkit::dataset;
 
@@ -212,6 +213,29 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
         juce::String expected;
     };
 
+    // A genuine package of this data set, its entries changed on the way.
+    const auto rebuilt = [&] (const juce::File& f, std::function<bool (const juce::String& name, juce::MemoryBlock& content)> change)
+    {
+        const auto genuine = scratch / "genuine.zip";
+        ASSERT_TRUE (dataSet->saveToProjectPackage (genuine, nullptr).wasOk());
+        juce::ZipFile zip (genuine);
+        juce::ZipFile::Builder builder;
+
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+            juce::MemoryBlock bytes;
+            in->readIntoMemoryBlock (bytes);
+
+            if (change (zip.getEntry (i)->filename, bytes))
+                builder.addEntry (new juce::MemoryInputStream (bytes, true), 9, zip.getEntry (i)->filename, juce::Time::getCurrentTime());
+        }
+
+        f.deleteFile();
+        juce::FileOutputStream out (f);
+        builder.writeToStream (out, nullptr);
+    };
+
     const auto bothJson = [] (std::vector<Entry> extra)
     {
         extra.insert (extra.begin(), { { "model/model.json", emptyModel }, { "bankcollection/bankcollection.json", emptyCollection } });
@@ -297,6 +321,39 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
               f.replaceWithData (data.getData(), data.getSize());
           },
           ErrorCopy },
+        { "samples left out", [&] (auto& f)
+          { rebuilt (f, [] (const juce::String& name, juce::MemoryBlock&)
+                     { return ! name.endsWith (".wav"); }); },
+          ErrorInvalidFormat },
+        { "one collection sample left out", [&] (auto& f)
+          { rebuilt (f, [] (const juce::String& name, juce::MemoryBlock&)
+                     { return name != "bankcollection/samples/Kick(2).wav"; }); },
+          ErrorInvalidFormat },
+        { "a sample that is no WAV", [&] (auto& f)
+          { rebuilt (f, [] (const juce::String& name, juce::MemoryBlock& content)
+                     {
+                         if (name.endsWith (".wav"))
+                             content.replaceAll ("not a WAV", 9);
+                         return true; }); },
+          ErrorInvalidFormat },
+        { "end record under-counts the entries", [&] (auto& f)
+          {
+              ASSERT_TRUE (dataSet->saveToProjectPackage (f, nullptr).wasOk());
+              juce::MemoryBlock data;
+              f.loadFileAsData (data);
+              auto* end = static_cast<unsigned char*> (data.getData()) + data.getSize() - 22;
+              ASSERT_EQ (juce::ByteOrder::littleEndianInt (end), 0x06054b50u);
+              end[8] = (unsigned char) (end[8] - 1);   // entries on this disk
+              end[10] = (unsigned char) (end[10] - 1); // entries in all
+              f.replaceWithData (data.getData(), data.getSize());
+          },
+          ErrorInvalidFormat },
+        { "a FIFO", [&] (auto& f)
+          {
+              f.deleteFile();
+              ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0644), 0);
+          },
+          ErrorInvalidFormat },
     };
 
     for (const auto& c : cases)

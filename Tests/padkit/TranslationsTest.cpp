@@ -58,7 +58,7 @@ TEST (Translations, EveryLanguageTranslatesEveryText)
     const auto english = keysOf (dir.getChildFile ("en.txt"));
     ASSERT_FALSE (english.isEmpty()) << dir.getFullPathName();
 
-    for (int code = 1; code <= 11; ++code)
+    for (int code = 1; code <= (int) padkit::service::lastErrorCode; ++code)
         EXPECT_TRUE (english.contains (padkit::service::MessageResolver::getSourceText ((padkit::service::ErrorCode) code))) << code;
 
     for (const auto* name : otherLanguages)

@@ -11,6 +11,10 @@ extern const juce::String ErrorNotFound;
 extern const juce::String ErrorInvalidFormat;
 extern const juce::String ErrorCancelled;
 
+/** Export refused a drive whose device folders or files are links or lead
+    off the drive: writing there would change files elsewhere. */
+extern const juce::String ErrorUnsafeDrive;
+
 /** Thrown inside a long operation and turned into its failed result at the end. */
 struct DataSetFailure
 {

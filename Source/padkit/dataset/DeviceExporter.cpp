@@ -6,33 +6,13 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/DeviceLayoutCheck.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
 
 namespace padkit::dataset
 {
-namespace
-{
-    // Removes the previous export: every file below the folder except hidden
-    // ones (the drive's own bookkeeping such as .Trashes or .DS_Store).
-    // Folders stay, and links are removed without being followed, so nothing
-    // outside the device folder is ever touched.
-    void deletePreviousExport (const juce::File& folder)
-    {
-        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
-        {
-            if (child.getFileName().startsWithChar ('.'))
-                continue;
-
-            if (child.isSymbolicLink() || ! child.isDirectory())
-                child.deleteFile();
-            else
-                deletePreviousExport (child);
-        }
-    }
-} // namespace
-
 DeviceExporter::DeviceExporter (const juce::var& modelJson, const juce::File& samples)
     : json (modelJson)
     , samplesFolder (samples)
@@ -52,9 +32,18 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
 
         progress.throwIfCancelled();
 
-        const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
+        // A device folder that is a link (to the data set, say) would have
+        // the old export deleted and the new one written wherever it leads.
+        if (const auto target = DeviceLayoutCheck::checkExportTarget (driveRoot); target.failed())
+            DataSetFailure::raise (target.getErrorMessage());
 
-        deletePreviousExport (deviceFolder);
+        // Only what an earlier export wrote goes; anything else the user keeps
+        // on the drive (notes, hidden bookkeeping, other folders) stays.
+        for (const auto& file : DeviceLayoutCheck::findPreviousExport (driveRoot))
+            if (! file.deleteFile())
+                DataSetFailure::raise (ErrorCopy);
+
+        const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
 
         int slotsDone = 0;
 

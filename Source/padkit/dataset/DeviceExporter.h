@@ -17,8 +17,10 @@ public:
         WAV files are read from samplesFolder. */
     DeviceExporter (const juce::var& modelJson, const juce::File& samplesFolder);
 
-    /** Fails with one of the data set's failure texts. A failed export leaves
-        the drive as far as it got, but never with a settings file. */
+    /** Fails with one of the data set's failure texts. A drive whose device
+        folders are links is refused before anything is written or deleted.
+        A failed export leaves the drive as far as it got, but never with a
+        settings file. */
     juce::Result writeTo (const juce::File& driveRoot, TaskProgress& progress) const;
 
 private:

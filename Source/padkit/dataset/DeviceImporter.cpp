@@ -4,10 +4,12 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/DeviceLayoutCheck.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/FolderSwap.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
+#include "padkit/dataset/RecordFile.h"
 
 namespace padkit::dataset
 {
@@ -27,6 +29,12 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
     {
         const auto settingsJson = readSettings (driveRoot);
         auto* settings = settingsJson.getDynamicObject();
+        const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
+
+        // The whole layout is checked before the first copy: a drive that
+        // cannot be imported is refused at once, however far in its fault lies.
+        if (const auto files = DeviceLayoutCheck::checkSlotFiles (settingsJson, deviceFolder); files.failed())
+            DataSetFailure::raise (files.getErrorMessage());
 
         workFolder = projectFolder.getNonexistentChildFile ("tmp", {}, true);
         const auto newModelFolder = workFolder.getChildFile ("model");
@@ -35,7 +43,6 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
         if (samplesFolder.createDirectory().failed())
             DataSetFailure::raise (ErrorCopy);
 
-        const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
         int slotsDone = 0;
 
         if (const auto* banks = settings->getProperty (JsonKey::bank).getArray())
@@ -71,8 +78,15 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
         progress.setProgress (1.0);
 
         // Every other key of the settings file is kept as it is.
-        if (common::JsonFile::writeAtomically (newModelFolder.getChildFile ("model.json"), settingsJson).failed())
+        const auto newModelJson = newModelFolder.getChildFile ("model.json");
+
+        if (common::JsonFile::writeAtomically (newModelJson, settingsJson).failed())
             DataSetFailure::raise (ErrorCopy);
+
+        // Read back as the next opening will read it: a model that would be
+        // kept aside as unreadable must not replace the one the user has.
+        if (! RecordFile::isReadable (newModelJson, RecordFile::isModelShape))
+            DataSetFailure::raise (ErrorInvalidFormat);
 
         replaceModelFolder (newModelFolder);
     }
@@ -93,8 +107,8 @@ juce::var DeviceImporter::readSettings (const juce::File& driveRoot) const
 {
     const auto file = DeviceLayout::getSettingsFile (driveRoot);
 
-    if (! file.existsAsFile())
-        DataSetFailure::raise (ErrorNotFound);
+    if (const auto usable = DeviceLayoutCheck::checkSettingsFile (file); usable.failed())
+        DataSetFailure::raise (usable.getErrorMessage());
 
     if (file.getSize() > maxSettingsFileSize)
         DataSetFailure::raise (ErrorInvalidFormat);
@@ -102,7 +116,10 @@ juce::var DeviceImporter::readSettings (const juce::File& driveRoot) const
     const auto read = common::JsonFile::readChecked (file);
     const auto json = read.value;
 
-    if (! read.isOk() || json.getDynamicObject() == nullptr)
+    // A file that parses but is not what the device writes ("{}", banks of
+    // the wrong type) is not a device layout: importing it would replace the
+    // device set by an empty or unreadable one.
+    if (! read.isOk() || ! DeviceLayoutCheck::isSettingsShape (json))
         DataSetFailure::raise (ErrorInvalidFormat);
 
     return json;

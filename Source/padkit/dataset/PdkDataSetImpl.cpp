@@ -2,12 +2,14 @@
 
 #include "common/AppConstants.h"
 #include "common/CheckedFileWriter.h"
+#include "common/InputFileCheck.h"
 #include "common/JsonFile.h"
 #include "common/ProjectLock.h"
 #include "padkit/dataset/DeviceExporter.h"
 #include "padkit/dataset/DeviceImporter.h"
 #include "padkit/dataset/FileOutputStreamWithCallback.h"
 #include "padkit/dataset/FolderSwap.h"
+#include "padkit/dataset/PackageContentCheck.h"
 #include "padkit/dataset/RecordFile.h"
 #include "padkit/dataset/ZipEntryChecksums.h"
 #include "padkit/dataset/ZipFileUncompressEntry.h"
@@ -201,6 +203,14 @@ juce::Array<juce::File> PdkDataSetImpl::getKeptUnreadableFiles() const
 }
 
 //==============================================================================
+bool PdkDataSetImpl::isUsableBackupTarget (const juce::File& package)
+{
+    // A missing file (or a dangling link, which the rename replaces) is made;
+    // a folder, FIFO or device in its place is refused.
+    const auto problem = common::InputFileCheck::check (package);
+    return problem == common::InputFileCheck::Problem::none || problem == common::InputFileCheck::Problem::notFound;
+}
+
 juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const
 {
     WindowTaskProgress progress (window);
@@ -214,6 +224,10 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
 
     try
     {
+        // The package replaces what is there by a rename: only ever a file.
+        if (! isUsableBackupTarget (package))
+            DataSetFailure::raise (ErrorCopy);
+
         // The JSON entries are made from the records themselves rather than
         // from the files, which may be up to 3 seconds behind: the package's
         // JSON then always names exactly the WAV files packed with it.
@@ -295,6 +309,10 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
 
     try
     {
+        // A FIFO would block the zip reader for ever, a device be read without end.
+        if (common::InputFileCheck::check (package) != common::InputFileCheck::Problem::none)
+            DataSetFailure::raise (ErrorInvalidFormat);
+
         juce::ZipFile zip (package);
         const ZipEntryChecksums checksums (package);
         const auto numEntries = zip.getNumEntries();
@@ -340,16 +358,11 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
                 DataSetFailure::raise (ErrorCopy);
         }
 
-        // A package whose JSON the data set could not load would replace the
-        // user's set by one that opens empty: refuse it while nothing changed.
-        const auto isReadable = [] (const juce::File& file, bool (*isValidShape) (const juce::var&))
-        {
-            const auto read = common::JsonFile::readChecked (file);
-            return read.isOk() && isValidShape (read.value);
-        };
-
-        if (! isReadable (workFolder.getChildFile (modelFolderName).getChildFile ("model.json"), RecordFile::isModelShape)
-            || ! isReadable (workFolder.getChildFile (bankCollectionFolderName).getChildFile ("bankcollection.json"), RecordFile::isCollectionShape))
+        // A package whose JSON the data set could not load, or that lacks a
+        // sample its JSON names, would replace the user's set by one that
+        // opens empty or with slots pointing at nothing: refuse it while
+        // nothing changed.
+        if (PackageContentCheck::check (workFolder).failed())
             DataSetFailure::raise (ErrorInvalidFormat);
 
         progress.throwIfCancelled();

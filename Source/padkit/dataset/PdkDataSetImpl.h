@@ -50,6 +50,10 @@ public:
     /** The translated sentence that tells the user about a kept file. */
     static juce::String describeKeptFile (const juce::File& kept);
 
+    /** Whether a backup may be written under this name: nothing is there yet,
+        or a regular file that the new package replaces. */
+    static bool isUsableBackupTarget (const juce::File& package);
+
     /** Removes work folders, temporary files and unfinished samples that
         interrupted operations left behind. Under the project lock only. */
     static void tidyLeftovers (const juce::File& projectFolder);

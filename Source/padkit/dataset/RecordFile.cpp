@@ -131,6 +131,12 @@ RecordFile::Loaded RecordFile::load (const juce::File& jsonFile, const std::func
     return loaded;
 }
 
+bool RecordFile::isReadable (const juce::File& jsonFile, bool (*isValidShape) (const juce::var&))
+{
+    const auto read = common::JsonFile::readChecked (jsonFile);
+    return read.isOk() && isValidShape (read.value);
+}
+
 juce::Array<juce::File> RecordFile::findKeptUnreadableFiles (const juce::File& folder)
 {
     juce::Array<juce::File> kept;

@@ -42,6 +42,9 @@ public:
     /** bankcollection.json: an object whose "bankcollection" is an array of banks. */
     static bool isCollectionShape (const juce::var& json);
 
+    /** Whether load() would take the file as it is: readable, of the shape. */
+    static bool isReadable (const juce::File& jsonFile, bool (*isValidShape) (const juce::var&));
+
     /** The files kept aside by load() in a folder, oldest first. While one is
         there, the folder's samples are never cleaned up. */
     static juce::Array<juce::File> findKeptUnreadableFiles (const juce::File& folder);

@@ -16,6 +16,12 @@ enum class ErrorCode
     StorageFull = 8,
     CollectionFull = 9,
     TextTruncated = 10,
-    Unspecified = 11
+    Unspecified = 11,
+
+    /** Export refused a drive whose device folders lead elsewhere. */
+    UnsafeDrive = 12
 };
+
+/** The highest code that has a text. */
+inline constexpr ErrorCode lastErrorCode = ErrorCode::UnsafeDrive;
 } // namespace padkit::service

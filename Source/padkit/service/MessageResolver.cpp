@@ -32,6 +32,8 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
             return "Maximum character count exceeded. Text has been truncated.";
         case ErrorCode::Unspecified:
             return "An error has occurred.";
+        case ErrorCode::UnsafeDrive:
+            return "A folder or file on this drive is a link to another place. Nothing was written.";
     }
 
     return {};
@@ -42,7 +44,7 @@ void MessageResolver::onLanguageChanged()
     table.clear();
     table.set ((int) ErrorCode::None, {});
 
-    for (int code = (int) ErrorCode::CopyFailed; code <= (int) ErrorCode::Unspecified; ++code)
+    for (int code = (int) ErrorCode::CopyFailed; code <= (int) lastErrorCode; ++code)
         table.set (code, juce::translate (getSourceText ((ErrorCode) code)));
 }
 
@@ -63,6 +65,8 @@ ErrorCode MessageResolver::errorCodeForDataSetFailure (const juce::String& failu
         return ErrorCode::FileMissing;
     if (failureText == ErrorInvalidFormat)
         return ErrorCode::UnsupportedFormat;
+    if (failureText == ErrorUnsafeDrive)
+        return ErrorCode::UnsafeDrive;
     return ErrorCode::Unspecified;
 }
 } // namespace padkit::service
