@@ -80,15 +80,16 @@ void FileReadMp3::trimToAudio()
     auto leading = (juce::int64) info.audioStart + decoderDelay;
     juce::int64 total = -1;
 
-    if (info.hasEncoderDelays)
+    auto encoded = (juce::int64) info.length - info.audioStart;
+
+    if (info.announcedTotalSamples > 0)
+        encoded = juce::jmin (encoded, (juce::int64) info.announcedTotalSamples);
+
+    // A tag whose delays leave no audio is damage: it is not believed.
+    if (info.hasEncoderDelays && info.encoderDelay + info.encoderPadding < encoded)
     {
-        auto encoded = (juce::int64) info.length - info.audioStart;
-
-        if (info.announcedTotalSamples > 0)
-            encoded = juce::jmin (encoded, (juce::int64) info.announcedTotalSamples);
-
         leading += info.encoderDelay;
-        total = juce::jmax ((juce::int64) 0, encoded - info.encoderDelay - info.encoderPadding);
+        total = encoded - info.encoderDelay - info.encoderPadding;
     }
 
     leadingFrames = juce::jmin (leading, (juce::int64) length);

@@ -128,9 +128,10 @@ bool Mp4PrimingInfo::readSmpbTag (juce::InputStream& stream, const std::vector<M
 
     // The value follows in the next "data" box: size, type, data type, locale, text.
     const char dataType[] = "data";
-    const auto* data = std::search (found + 8, juce::jmin (end, found + 64), dataType, dataType + 4);
+    const auto* searchEnd = found + juce::jmin ((std::ptrdiff_t) 64, end - found);
+    const auto* data = std::search (found + 8, searchEnd, dataType, dataType + 4);
 
-    if (data >= end || data - 4 < begin)
+    if (data == searchEnd || data - 4 < begin)
         return false;
 
     const auto boxStart = (size_t) (data - 4 - begin);
