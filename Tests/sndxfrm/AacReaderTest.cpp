@@ -23,19 +23,20 @@ struct AacCase
     int offset; // our frame n + offset is the reference decoder's frame n
 };
 
-// ffmpeg drops the 1024 samples of encoder delay that the edit list of a whole
-// ".m4a" names; we deliver every decoded sample. Fragmented files and ADTS have
-// no edit list, so nothing is dropped there.
+// Both ffmpeg and we drop the encoder delay that the edit list of a whole
+// ".m4a" names; fragmented files here have no edit list, so neither drops
+// anything. In ADTS we drop the standard decoder delay of one frame, which
+// ffmpeg 5.1 keeps.
 const AacCase aacCases[] = {
-    { "aac_lc_44k_stereo.m4a", false, 44100, 2, 1024 },
-    { "aac_lc_48k_mono.mp4", false, 48000, 1, 1024 },
-    { "aac_two_tracks.m4a", false, 48000, 1, 1024 },
+    { "aac_lc_44k_stereo.m4a", false, 44100, 2, 0 },
+    { "aac_lc_48k_mono.mp4", false, 48000, 1, 0 },
+    { "aac_two_tracks.m4a", false, 48000, 1, 0 },
     { "aac_lc_44k_stereo_fragmented.m4a", false, 44100, 2, 0 },
-    { "aac_lc_22k_mono.m4a", false, 22050, 1, 1024 },
-    { "aac_lc_44k_stereo.aac", true, 44100, 2, 0 },
+    { "aac_lc_22k_mono.m4a", false, 22050, 1, 0 },
+    { "aac_lc_44k_stereo.aac", true, 44100, 2, -1024 },
     // The ADTS scan doubles rates of 24 kHz and below; the decoder delivers
     // plain AAC-LC at its own rate, and that is what we report.
-    { "aac_lc_22k_mono.aac", true, 22050, 1, 0 },
+    { "aac_lc_22k_mono.aac", true, 22050, 1, -1024 },
 };
 
 std::unique_ptr<sndxfrm::AbstractFileReadDec> makeReader (bool adts)
@@ -69,8 +70,8 @@ TEST_P (AacReaderCases, DecodesLikeTheReferenceDecoder)
     EXPECT_EQ (reader->getSampleRate(), c.sampleRate);
     EXPECT_EQ (reader->getChannelNum(), c.channels);
     EXPECT_EQ (reader->getBitSize(), 16);
-    // The sample tables may end inside the last packet, where ffmpeg's output
-    // (whole frames) does not.
+    // The edit list may end the audio inside the last packet, where ffmpeg's
+    // output (whole frames) does not.
     EXPECT_NEAR (reader->getLength(), ref.frames + c.offset, 1024);
 
     const auto decoded = test::readAll (*reader, 1000);

@@ -48,8 +48,8 @@ public:
 
         for (int i = 0; i < framesPerPacket; ++i)
         {
-            block[2 * i] = (int16_t) ((start + i) % 30000);
-            block[2 * i + 1] = (int16_t) - ((start + i) % 30000);
+            block[2 * i] = (float) ((start + i) % 30000);
+            block[2 * i + 1] = (float) -((start + i) % 30000);
         }
 
         pcm = block;
@@ -73,7 +73,7 @@ public:
 private:
     int packets;
     int totalLength;
-    int16_t block[2 * framesPerPacket]{};
+    float block[2 * framesPerPacket]{};
 };
 
 void expectSamples (const std::vector<sndxfrm::Float2>& out, int position, int validCount)

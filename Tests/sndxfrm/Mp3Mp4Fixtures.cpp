@@ -45,7 +45,7 @@ std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int block
     return frames;
 }
 
-::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected)
+::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected, float tolerance)
 {
     std::vector<sndxfrm::Float2> got ((size_t) count);
     reader.fileRead (start, got.data(), count);
@@ -55,7 +55,7 @@ std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int block
         const auto pos = (size_t) (start + i);
         const auto want = pos < expected.size() ? expected[pos] : sndxfrm::Float2{};
 
-        if (got[(size_t) i].left != want.left || got[(size_t) i].right != want.right)
+        if (std::abs (got[(size_t) i].left - want.left) > tolerance || std::abs (got[(size_t) i].right - want.right) > tolerance)
             return ::testing::AssertionFailure() << "reading from " << start << ": frame " << pos << " is ("
                                                  << got[(size_t) i].left << ", " << got[(size_t) i].right << "), expected ("
                                                  << want.left << ", " << want.right << ")";
@@ -70,6 +70,10 @@ float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const Referenc
 
     for (auto& point : reference.points)
     {
+        // Reference frames before our first (a delay we drop) have no counterpart.
+        if (point.frame + offset < 0)
+            continue;
+
         const auto index = (size_t) (point.frame + offset);
 
         if (index >= decoded.size())

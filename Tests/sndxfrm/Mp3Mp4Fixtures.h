@@ -37,8 +37,9 @@ juce::File compressedFixture (const juce::String& name);
 std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int blockSize = 4096);
 
 /** Whether count frames read from start equal the frames of expected there
-    (silence beyond its end), to the bit; names the first frame that differs. */
-::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected);
+    (silence beyond its end), to the bit or within tolerance; names the first
+    frame that differs. */
+::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected, float tolerance = 0.0f);
 
 /** Largest difference between the decoded frames (shifted by offset: decoded
     frame n + offset is reference frame n) and the reference points that lie

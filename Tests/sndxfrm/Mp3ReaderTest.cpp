@@ -10,11 +10,11 @@ using sndxfrm::Float2;
 
 namespace
 {
-// LAME puts 576 samples of encoder delay before the audio and the decoder adds
-// 529; ffmpeg drops both (from the LAME tag) and never outputs the header
-// frame, which we deliver as 1152 samples of silence. Without a header frame
-// (LAME writes none for MPEG-2 here) ffmpeg drops nothing.
-constexpr int lameOffset = 1152 + 576 + 529;
+// ffmpeg reads the LAME tag as we do: both drop the header frame, the
+// encoder delay and the decoder delay, so the frames line up. Without a tag
+// (LAME writes none for MPEG-2 here) ffmpeg drops nothing, and we drop the
+// decoder delay of 529 samples.
+constexpr int decoderDelay = 529;
 
 struct Mp3Case
 {
@@ -24,14 +24,14 @@ struct Mp3Case
     int samplesPerFrame;
     int bitRate;    // reported by getBitRate (0 for VBR)
     int audioStart; // samples of the header frame
-    int offset;     // our frame n + offset is the reference decoder's frame n
+    int offset;     // our frame n + offset is the reference decoder's frame n; also our length - its length
 };
 
 const Mp3Case mp3Cases[] = {
-    { "mp3_cbr128_44k_stereo.mp3", 44100, 2, 1152, 128000, 1152, lameOffset },
-    { "mp3_vbr_44k_stereo.mp3", 44100, 2, 1152, 0, 1152, lameOffset },
-    { "mp3_mpeg2_22k_mono.mp3", 22050, 1, 576, 32000, 0, 0 },
-    { "mp3_id3v2_id3v1_44k_stereo.mp3", 44100, 2, 1152, 96000, 1152, lameOffset },
+    { "mp3_cbr128_44k_stereo.mp3", 44100, 2, 1152, 128000, 1152, 0 },
+    { "mp3_vbr_44k_stereo.mp3", 44100, 2, 1152, 0, 1152, 0 },
+    { "mp3_mpeg2_22k_mono.mp3", 22050, 1, 576, 32000, 0, -decoderDelay },
+    { "mp3_id3v2_id3v1_44k_stereo.mp3", 44100, 2, 1152, 96000, 1152, 0 },
 };
 
 class Mp3ReaderCases : public ::testing::TestWithParam<Mp3Case>
@@ -53,18 +53,11 @@ TEST_P (Mp3ReaderCases, DecodesLikeTheReferenceDecoder)
     EXPECT_EQ (reader.getBitRate(), c.bitRate);
     EXPECT_EQ (reader.getAudioStart(), c.audioStart);
 
-    // Every frame is there, the last one too: the reference's frames plus the
-    // delays it drops, in whole frames.
-    EXPECT_EQ (reader.getLength() % c.samplesPerFrame, 0);
-    EXPECT_GE (reader.getLength(), ref.frames + c.offset);
-    EXPECT_LT (reader.getLength(), ref.frames + c.offset + c.samplesPerFrame);
+    // Exactly the encoded samples: nothing of the delays, nothing of the padding.
+    EXPECT_NEAR (reader.getLength(), ref.frames + c.offset, 1);
 
     const auto decoded = test::readAll (reader, 1000);
     EXPECT_LT (test::maxDifference (decoded, ref, c.offset), 1.0e-3f);
-
-    // The header frame is silence.
-    for (int i = 0; i < c.audioStart; ++i)
-        ASSERT_EQ (decoded[(size_t) i].left, 0.0f) << i;
 
     // Mono is delivered on both sides.
     if (c.channels == 1)
@@ -89,9 +82,10 @@ TEST_P (Mp3ReaderCases, RandomAccessMatchesSequentialReading)
 
     // Jumps forward and back, into the middle of frames and across frame ends;
     // 20 frames of pre-roll let the bit reservoir settle, so the samples match
-    // a sequential read exactly once we are past the first few frames.
+    // a sequential read once we are past the first few frames. Only the float
+    // rounding of the synthesis filter may differ after a restart (an ulp).
     for (int start : { length / 2, 40 * c.samplesPerFrame + 17, length / 3 + 5, 30 * c.samplesPerFrame - 3, length - 10 })
-        ASSERT_TRUE (test::readsLike (reader, start, 300, expected)) << c.file;
+        ASSERT_TRUE (test::readsLike (reader, start, 300, expected, 1.0e-6f)) << c.file;
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, Mp3ReaderCases, ::testing::ValuesIn (mp3Cases));

@@ -13,12 +13,13 @@ namespace
     // before the 24 bytes of the magic cookie.
     constexpr size_t alacBoxHeaderSize = 12;
 
-    // Integer destinations: 16-bit values, or 32-bit with the sample in the top bits.
+    // Integer destinations hold 32-bit values with the sample in the top bits;
+    // float destinations hold the sample at nominal full scale +-1.
     template <typename Sample>
     Sample fromInt32 (int32_t v) noexcept
     {
-        if constexpr (std::is_same_v<Sample, int16_t>)
-            return (int16_t) (v >> 16);
+        if constexpr (std::is_same_v<Sample, float>)
+            return (float) ((double) v * (1.0 / 2147483648.0));
         else
             return v;
     }
@@ -26,12 +27,20 @@ namespace
     template <typename Sample>
     Sample fromFloat (float v) noexcept
     {
-        // Clamp, then round half away from zero: cheap, within half a step of
-        // exact, and without a branch, so the compiler can vectorise the loops.
-        constexpr float full = std::is_same_v<Sample, int16_t> ? 32768.0f : 2147483648.0f;
-        constexpr float top = std::is_same_v<Sample, int16_t> ? 32767.0f : 2147483520.0f; // largest float below 2^31
-        const auto scaled = juce::jlimit (-full, top, v * full);
-        return (Sample) (scaled + std::copysign (0.5f, scaled));
+        // Floats pass untouched: overs are clipped once, where the slot is written.
+        if constexpr (std::is_same_v<Sample, float>)
+        {
+            return v;
+        }
+        else
+        {
+            // Clamp, then round half away from zero: cheap, within half a step of
+            // exact, and without a branch, so the compiler can vectorise the loops.
+            constexpr float full = 2147483648.0f;
+            constexpr float top = 2147483520.0f; // largest float below 2^31
+            const auto scaled = juce::jlimit (-full, top, v * full);
+            return (Sample) (scaled + std::copysign (0.5f, scaled));
+        }
     }
 
     /** One sample of a decoded frame as a float, whatever the frame's format;
@@ -325,7 +334,7 @@ int AvPacketDecoder::copy (Sample* dest, int destChannels, int maxFrames) const 
     return frames;
 }
 
-int AvPacketDecoder::copyInt16 (int16_t* dest, int destChannels, int maxFrames) const noexcept
+int AvPacketDecoder::copyFloat (float* dest, int destChannels, int maxFrames) const noexcept
 {
     return copy (dest, destChannels, maxFrames);
 }

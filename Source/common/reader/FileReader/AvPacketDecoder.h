@@ -49,10 +49,11 @@ public:
 
     /** Copies up to maxFrames of the last decoded frame as interleaved
         samples of destChannels channels: the first destination channel from
-        the first decoded one, the last from the last. Returns the frames copied. */
-    int copyInt16 (int16_t* dest, int destChannels, int maxFrames) const noexcept;
+        the first decoded one, the last from the last. Returns the frames copied.
+        Float samples keep the decoder's full resolution and any overs. */
+    int copyFloat (float* dest, int destChannels, int maxFrames) const noexcept;
 
-    /** As copyInt16, with each sample in the top bits of a 32-bit integer. */
+    /** As copyFloat, with each sample in the top bits of a 32-bit integer. */
     int copyInt32 (int32_t* dest, int destChannels, int maxFrames) const noexcept;
 
 private:

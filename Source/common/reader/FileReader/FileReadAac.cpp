@@ -39,11 +39,18 @@ bool FileReadAac::analyze()
         return false;
 
     bitSize = 16;
-    bytesPerSample = 2;
-    scale[0] = scale[1] = 1.0f / 32768.0f;
+    bytesPerSample = (uint16_t) sizeof (float);
+    scale[0] = scale[1] = 1.0f;
     length = (int) juce::jmin ((juce::int64) frameMap.size() * samplesPerFrame, (juce::int64) std::numeric_limits<int>::max());
 
-    return decoderOpen (true);
+    if (! decoderOpen (true))
+        return false;
+
+    // ADTS names no priming: drop the one frame of decoder delay that every
+    // AAC encoder puts in front (two at the doubled SBR rate), as a standard
+    // decoder does, so the audio starts at position 0.
+    trimDecodedFrames (samplesPerFrame, -1);
+    return length > 0;
 }
 
 bool FileReadAac::scanFrames()

@@ -6,7 +6,9 @@
 namespace sndxfrm
 {
 /** Reads raw AAC in ADTS framing (".aac"): scans the frames for the packet
-    map and the properties, then decodes the frames it found one by one.
+    map and the properties, then decodes the frames it found one by one into
+    float samples. ADTS states no priming, so the standard decoder delay of
+    one frame (1024 samples, 2048 with SBR) is dropped from the start.
 */
 class FileReadAac : public AbstractFileReadDec
 {
@@ -31,7 +33,7 @@ private:
     bool scanFrames();
 
     juce::SpinLock decoderLock;
-    MappedPacketDecoder<int16_t> packets;
+    MappedPacketDecoder<float> packets;
     int profile = 0;
     uint32_t fixedHeader = 0;
     int samplesPerFrame = 1024;

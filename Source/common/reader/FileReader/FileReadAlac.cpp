@@ -1,6 +1,7 @@
 #include "common/reader/FileReader/FileReadAlac.h"
 
 #include "common/reader/FileReader/Mp4AtomParser.h"
+#include "common/reader/FileReader/Mp4PrimingInfo.h"
 
 namespace sndxfrm
 {
@@ -48,7 +49,14 @@ bool FileReadAlac::analyze()
     bytesPerSample = (uint16_t) (bitSize / 8);
     scale[0] = scale[1] = 1.0f / 2147483648.0f;
 
-    return decoderOpen (true);
+    if (! decoderOpen (true))
+        return false;
+
+    // The edit list may start the audio later or end it inside the last packet.
+    const auto trim = Mp4PrimingInfo::read (*inputStream, parser.getAtomMap()).getTrim (length, sampleRate);
+    trimDecodedFrames (trim.leading, trim.total);
+
+    return length > 0;
 }
 
 bool FileReadAlac::decoderOpen (bool)

@@ -14,7 +14,7 @@ FileReadMp3::FileReadMp3()
     : hasLibrary (Mpg123DynamicLibraryHandle::getInstance().loadMpg123DynamicLibrary())
     , mpg (functionsIfLoaded (hasLibrary))
     , inputBuffer ((size_t) inputBufferSize, true)
-    , silence ((size_t) silenceBytes / sizeof (int16_t), true)
+    , silence ((size_t) silenceSamples, true)
 {
 }
 
@@ -52,17 +52,58 @@ bool FileReadMp3::analyze()
     if (! info.analyze (frameMap, inputStream, skipped))
         return false;
 
-    length = info.length;
     sampleRate = info.sampleRate;
     channelNum = (uint16_t) info.channels;
     bitSize = (uint16_t) info.bits;
     bitRate = info.bitRate;
-    scale[0] = info.scale[0];
-    scale[1] = info.scale[1];
-    bytesPerSample = (uint16_t) info.bytesPerSample;
-    pcmFrameBytes = info.pcmFrameBytes;
 
-    return decoderOpen (true);
+    // The decoder delivers floats at nominal full scale.
+    scale[0] = scale[1] = 1.0f;
+    bytesPerSample = (uint16_t) sizeof (float);
+    pcmFrameBytes = info.channels * info.samplesPerFrame * (int) sizeof (float);
+
+    if (! decoderOpen (true))
+        return false;
+
+    trimToAudio();
+    return length > 0;
+}
+
+void FileReadMp3::trimToAudio()
+{
+    length = info.length;
+
+    // Decoded frames hold the header frame, the encoder's delay and the
+    // decoder's own delay before the first sample of the audio. The encoder's
+    // tag names its delay and padding; without it only the decoder's delay is
+    // known.
+    auto leading = (juce::int64) info.audioStart + decoderDelay;
+    juce::int64 total = -1;
+
+    auto encoded = (juce::int64) info.length - info.audioStart;
+
+    if (info.announcedTotalSamples > 0)
+        encoded = juce::jmin (encoded, (juce::int64) info.announcedTotalSamples);
+
+    // A tag whose delays leave no audio is damage: it is not believed.
+    if (info.hasEncoderDelays && info.encoderDelay + info.encoderPadding < encoded)
+    {
+        leading += info.encoderDelay;
+        total = encoded - info.encoderDelay - info.encoderPadding;
+    }
+
+    leadingFrames = juce::jmin (leading, (juce::int64) length);
+    trimDecodedFrames (leading, total);
+}
+
+void FileReadMp3::fileRead (int position, Float2* out, int count)
+{
+    readDecodedFrames (position, out, count, pcm, getApproachFrameNum());
+}
+
+bool FileReadMp3::isHeaderFrame (size_t index) const noexcept
+{
+    return index == 0 && info.audioStart > 0;
 }
 
 bool FileReadMp3::decoderOpen (bool)
@@ -78,13 +119,15 @@ bool FileReadMp3::decoderOpen (bool)
     if (handle == nullptr)
         return false;
 
-    // Seek buffer and fuzzy seeking, no gapless trimming (the frame map counts
-    // every decoded sample), and no messages on standard error.
+    // Seek buffer and fuzzy seeking, no gapless trimming of its own (the
+    // frame map counts every decoded sample, and the delays are dropped from
+    // it), no messages on standard error, and floats: no 16-bit step, no
+    // clipping on the way to the slot.
     const bool configured = mpg.param (handle, MPG123_VERBOSE, 0, 0.0) == MPG123_OK
                             && mpg.param (handle, MPG123_FLAGS, MPG123_SEEKBUFFER | MPG123_FUZZY | MPG123_QUIET, 0.0) == MPG123_OK
                             && mpg.param (handle, MPG123_INDEX_SIZE, -1, 0.0) == MPG123_OK
                             && mpg.formatNone (handle) == MPG123_OK
-                            && mpg.format (handle, sampleRate, channelNum == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK
+                            && mpg.format (handle, sampleRate, channelNum == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_FLOAT_32) == MPG123_OK
                             && mpg.openFeed (handle) == MPG123_OK;
 
     if (! configured)
@@ -96,10 +139,10 @@ bool FileReadMp3::decoderOpen (bool)
     // Prime with the first audio frames to learn whether the output format is accepted.
     for (size_t i = 0; i < frameMap.size(); ++i)
     {
-        if (frameMap[i].firstSample < info.audioStart)
+        if (isHeaderFrame (i))
             continue;
 
-        const int16_t* output = nullptr;
+        const float* output = nullptr;
         size_t bytes = 0;
         const auto result = feedAndDecode (i, output, bytes);
 
@@ -127,7 +170,7 @@ void FileReadMp3::decoderClose()
     resetReadState();
 }
 
-int FileReadMp3::feedAndDecode (size_t index, const int16_t*& output, size_t& bytes)
+int FileReadMp3::feedAndDecode (size_t index, const float*& output, size_t& bytes)
 {
     output = nullptr;
     bytes = 0;
@@ -151,7 +194,7 @@ int FileReadMp3::feedAndDecode (size_t index, const int16_t*& output, size_t& by
     if (result == MPG123_NEW_FORMAT && bytes == 0)
         result = mpg.decodeFrame (handle, &frameNumber, &audio, &bytes);
 
-    output = reinterpret_cast<const int16_t*> (audio);
+    output = reinterpret_cast<const float*> (audio);
     return result;
 }
 
@@ -181,11 +224,11 @@ bool FileReadMp3::decode (int position, int frameIndex, bool restart)
         FrameInfo frame;
 
         if (drain)
-            frame.firstSample = length;
+            frame.firstSample = frameMap.back().firstSample + info.samplesPerFrame;
         else
             frame = frameMap[index];
 
-        const int16_t* output = nullptr;
+        const float* output = nullptr;
         size_t bytes = 0;
 
         if (drain)
@@ -196,18 +239,17 @@ bool FileReadMp3::decode (int position, int frameIndex, bool restart)
             if (mpg.decodeFrame (handle, &frameNumber, &audio, &bytes) != MPG123_OK)
                 return false;
 
-            output = reinterpret_cast<const int16_t*> (audio);
+            output = reinterpret_cast<const float*> (audio);
 
             if ((int) bytes < pcmFrameBytes)
                 bytes = 0;
         }
-        else if (frame.firstSample < info.audioStart)
+        else if (isHeaderFrame (index))
         {
-            // The header frame carries no audio: it plays as silence.
-            const auto next = index + 1 < frameMap.size() ? juce::jmin (frameMap[index + 1].firstSample, info.audioStart) : info.audioStart;
-            const auto samples = juce::jlimit (0, silenceBytes / (channels * 2), next - frame.firstSample);
+            // The header frame carries no audio: it decodes as silence.
+            const auto samples = juce::jlimit (0, silenceSamples / channels, info.audioStart);
             output = silence.get();
-            bytes = (size_t) (samples * channels * 2);
+            bytes = (size_t) samples * (size_t) channels * sizeof (float);
         }
         else
         {
@@ -241,7 +283,7 @@ bool FileReadMp3::decode (int position, int frameIndex, bool restart)
 
         currentFrame = (int) index + 1;
         pcmReadIndex = channels * (position + decoderLag - frame.firstSample);
-        pcmValidCount = (int32_t) (bytes / 2);
+        pcmValidCount = (int32_t) (bytes / sizeof (float));
         pcm = output;
         return pcmValidCount > 0 && pcm != nullptr;
     }
@@ -276,8 +318,9 @@ void FileReadMp3::updateLength (long long fileSize)
             audioBytes -= 128;
     }
 
+    // Estimated in decoded frames, then counted from the first sample of the audio.
     if (frameBytes > 0.0 && audioBytes > 0)
-        length = (int) juce::jmin ((double) std::numeric_limits<int>::max(), info.samplesPerFrame * (double) audioBytes / frameBytes);
+        length = (int) juce::jmax ((juce::int64) 0, (juce::int64) juce::jmin ((double) std::numeric_limits<int>::max(), info.samplesPerFrame * (double) audioBytes / frameBytes) - leadingFrames);
 }
 
 bool FileReadMp3::updateMap()
@@ -291,7 +334,8 @@ bool FileReadMp3::updateMap()
     if (! info.analyze (frameMap, inputStream, skipped))
         return false;
 
-    length = info.length;
+    trimToAudio();
+    resetReadState();
     return true;
 }
 } // namespace sndxfrm

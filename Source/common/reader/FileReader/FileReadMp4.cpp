@@ -5,6 +5,7 @@
 #include "common/reader/FileReader/Mp4BoxWalker.h"
 #include "common/reader/FileReader/Mp4EsDescriptor.h"
 #include "common/reader/FileReader/Mp4FrameMapBuilder.h"
+#include "common/reader/FileReader/Mp4PrimingInfo.h"
 #include "common/reader/FileReader/ReaderDiagnostics.h"
 
 namespace sndxfrm
@@ -20,6 +21,9 @@ namespace
         { mp4Type ("mvhd"), mp4Type ("moov"), leaf },
         { mp4Type ("trak"), mp4Type ("moov"), 0 },
         { mp4Type ("tkhd"), mp4Type ("trak"), leaf },
+        { mp4Type ("edts"), mp4Type ("trak"), 0 },
+        { mp4Type ("elst"), mp4Type ("edts"), leaf },
+        { mp4Type ("udta"), mp4Type ("moov"), leaf },
         { mp4Type ("mdia"), mp4Type ("trak"), 0 },
         { mp4Type ("mdhd"), mp4Type ("mdia"), leaf },
         { mp4Type ("hdlr"), mp4Type ("mdia"), leaf },
@@ -126,8 +130,8 @@ bool FileReadMp4::analyzeMp4 (bool priming)
         return false;
     }
 
-    bytesPerSample = 2;
-    scale[0] = scale[1] = 1.0f / 32768.0f;
+    bytesPerSample = (uint16_t) sizeof (float);
+    scale[0] = scale[1] = 1.0f;
 
     if (! getFrameMap())
     {
@@ -135,7 +139,19 @@ bool FileReadMp4::analyzeMp4 (bool priming)
         return false;
     }
 
-    return decoderOpen (priming);
+    if (! decoderOpen (priming))
+        return false;
+
+    if (priming)
+        trimToAudio();
+
+    return length > 0;
+}
+
+void FileReadMp4::trimToAudio()
+{
+    const auto trim = Mp4PrimingInfo::read (*inputStream, atomMap).getTrim (length, sampleRate);
+    trimDecodedFrames (trim.leading, trim.total);
 }
 
 bool FileReadMp4::getAtomMap()
@@ -272,6 +288,23 @@ juce::int64 FileReadMp4::limitFrameMapToFile()
     return changed ? position : std::numeric_limits<juce::int64>::max();
 }
 
+void FileReadMp4::limitPacketDurations (int framesPerPacket)
+{
+    // Every AAC packet decodes to the same number of frames: a table that
+    // gives a packet more claims audio the file does not hold. Only a shorter
+    // duration (the end of the stream) is believed.
+    juce::int64 position = 0;
+
+    for (auto& frame : frameMap)
+    {
+        frame.firstSample = (int32_t) position;
+        frame.sampleCount = juce::jmin (frame.sampleCount, framesPerPacket);
+        position += frame.sampleCount;
+    }
+
+    length = (int) juce::jmin (position, (juce::int64) std::numeric_limits<int>::max());
+}
+
 void FileReadMp4::rescaleFrameMap (int factor)
 {
     if (factor > 0)
@@ -293,9 +326,8 @@ void FileReadMp4::rescaleFrameMap (int factor)
     length = (int) juce::jmin (last, (juce::int64) std::numeric_limits<int>::max());
 }
 
-bool FileReadMp4::decoderOpen (bool priming)
+bool FileReadMp4::decoderOpen (bool)
 {
-    juce::ignoreUnused (priming); // the packet decoder never trims: every sample is delivered
     decoderClose();
 
     if (! readAudioSpecificConfig())
@@ -359,6 +391,7 @@ bool FileReadMp4::decoderOpen (bool priming)
 
         channelNum = (uint16_t) decodedChannels;
         sampleRate = decoder.getDecodedSampleRate() > 0 ? decoder.getDecodedSampleRate() : sampleRate;
+        limitPacketDurations (firstPacketSamples);
 
         if (frameMap.empty() || length <= 0)
         {

@@ -8,9 +8,11 @@
 namespace sndxfrm
 {
 /** Reads AAC in ".m4a"/".mp4" files, whole or fragmented: walks the boxes for
-    the configuration and the packet map and decodes packet by packet. Every
-    decoded sample is delivered, the encoder delay included, so positions
-    stay in step with the packet map.
+    the configuration and the packet map and decodes packet by packet into
+    float samples. Gapless: position 0 is the first sample of the audio and
+    the length ends with its last, as the edit list (or else the iTunes
+    "iTunSMPB" tag) states them; the encoder's priming is decoded as pre-roll
+    but never delivered. A file that states neither is delivered whole.
 */
 class FileReadMp4 : public AbstractFileReadDec
 {
@@ -33,7 +35,8 @@ public:
     void decoderClose() override;
     bool decode (int position, int frameIndex, bool restart) override;
 
-    /** Whether every decoded sample, encoder delay included, is delivered (the default). */
+    /** Whether the encoder's priming and padding are dropped (the default);
+        off, every decoded sample is delivered. Takes effect at the next open. */
     void setPrimingAdjustment (bool shouldAdjust) noexcept { primingAdjustment = shouldAdjust; }
 
     const std::vector<AtomInfo>& getAtomMapForTesting() const noexcept { return atomMap; }
@@ -48,15 +51,22 @@ private:
     bool getFrameMap();
     bool readAudioSpecificConfig();
 
-    /** Scales every position of the map by 2 (factor 1) or 1/2 (factor -1). */
     /** Drops packets outside the file and limits their durations; returns
         the frames left, or the largest value when nothing had to change. */
     juce::int64 limitFrameMapToFile();
+
+    /** Limits every packet to the frames one packet decodes to. */
+    void limitPacketDurations (int framesPerPacket);
+
+    /** Scales every position of the map by 2 (factor 1) or 1/2 (factor -1). */
     void rescaleFrameMap (int factor);
+
+    /** Drops the priming and padding the file names. */
+    void trimToAudio();
 
     juce::CriticalSection streamLock;
     juce::SpinLock decoderLock;
-    MappedPacketDecoder<int16_t> packets;
+    MappedPacketDecoder<float> packets;
     std::vector<AtomInfo> atomMap;
     juce::MemoryBlock audioSpecificConfig;
     AacAudioSpecificConfig configInfo;

@@ -20,6 +20,21 @@ void AbstractFileReadDec::resetReadState() noexcept
     pcmValidCount = 0;
 }
 
+void AbstractFileReadDec::trimDecodedFrames (juce::int64 leading, juce::int64 total)
+{
+    leading = juce::jlimit ((juce::int64) 0, (juce::int64) juce::jmax (0, length), leading);
+    auto remaining = (juce::int64) length - leading;
+
+    if (total >= 0)
+        remaining = juce::jmin (remaining, total);
+
+    for (auto& frame : frameMap)
+        frame.firstSample = (int32_t) (frame.firstSample - leading);
+
+    length = (int32_t) remaining;
+    resetReadState();
+}
+
 template <typename Sample>
 void AbstractFileReadDec::readDecodedFrames (int position, Float2* out, int count, const Sample* const& samples, int preRoll)
 {
@@ -194,8 +209,8 @@ bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<Sample>& packets, c
     return pcmValidCount > 0;
 }
 
-template void AbstractFileReadDec::readDecodedFrames (int, Float2*, int, const int16_t* const&, int);
+template void AbstractFileReadDec::readDecodedFrames (int, Float2*, int, const float* const&, int);
 template void AbstractFileReadDec::readDecodedFrames (int, Float2*, int, const int32_t* const&, int);
-template bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<int16_t>&, const int16_t*&, int, int, bool);
+template bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<float>&, const float*&, int, int, bool);
 template bool AbstractFileReadDec::decodePackets (MappedPacketDecoder<int32_t>&, const int32_t*&, int, int, bool);
 } // namespace sndxfrm

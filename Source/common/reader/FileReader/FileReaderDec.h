@@ -17,7 +17,7 @@ class MappedPacketDecoder;
     - with restart set, reset the decoder and decode the frames from frameIndex
       up to and including currentFrame (the frame that holds position);
     - with restart clear, decode frame currentFrame (frameIndex == currentFrame);
-    - leave that frame's PCM in pcm / pcmValidCount (interleaved 16-bit values,
+    - leave that frame's PCM in pcm / pcmValidCount (interleaved float values,
       channelNum per frame) with pcmReadIndex at the value of position's sample
       (negative: leading values still to be dropped), advance currentFrame by
       one and return whether PCM is available.
@@ -55,12 +55,19 @@ protected:
     template <typename Sample>
     bool decodePackets (MappedPacketDecoder<Sample>& packets, const Sample*& samples, int position, int frameIndex, bool restart);
 
+    /** Makes decoded frame `leading` position 0 and ends the stream `total`
+        frames later (or where the decoded frames end, whichever comes first;
+        a negative total: no limit). The map's positions move with it, so the
+        frames before position 0 (an encoder's priming) are still decoded as
+        pre-roll but never delivered, and seeking stays sample-accurate. */
+    void trimDecodedFrames (juce::int64 leading, juce::int64 total);
+
     /** Frames of pre-roll before a seek target. */
     static constexpr int preRollFrames = 5;
 
     int32_t lastReadEnd = -1;
     int32_t currentFrame = -1;
-    const int16_t* pcm = nullptr;
+    const float* pcm = nullptr;
     int32_t pcmReadIndex = 0;
     int32_t pcmValidCount = 0;
     juce::HeapBlock<uint8_t> frameBuffer;

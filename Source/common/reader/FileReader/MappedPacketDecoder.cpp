@@ -30,12 +30,12 @@ int MappedPacketDecoder<Sample>::decodePacket (juce::InputStream* stream, const 
     if (decoded <= 0)
         return decoded;
 
-    if constexpr (std::is_same_v<Sample, int16_t>)
-        return decoder.copyInt16 (pcmBuffer.get(), channels, pcmCapacityFrames);
+    if constexpr (std::is_same_v<Sample, float>)
+        return decoder.copyFloat (pcmBuffer.get(), channels, pcmCapacityFrames);
     else
         return decoder.copyInt32 (pcmBuffer.get(), channels, pcmCapacityFrames);
 }
 
-template class MappedPacketDecoder<int16_t>;
+template class MappedPacketDecoder<float>;
 template class MappedPacketDecoder<int32_t>;
 } // namespace sndxfrm

@@ -7,9 +7,9 @@ namespace sndxfrm
 {
 /** One packet decoder with its buffers, fed the packets of a reader's frame
     map: a packet's bytes are read from the stream into a buffer of fixed
-    capacity, decoded, and its PCM copied out interleaved, Sample wide
-    (int16_t for AAC, int32_t with the sample in the top bits for Apple
-    Lossless). The ADTS, MP4 and Apple Lossless readers share it.
+    capacity, decoded, and its PCM copied out interleaved as Sample (float
+    for AAC, nothing rounded or clipped; int32_t with the sample in the top
+    bits for Apple Lossless). The ADTS, MP4 and Apple Lossless readers share it.
 */
 template <typename Sample>
 class MappedPacketDecoder

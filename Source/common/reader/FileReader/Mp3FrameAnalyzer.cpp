@@ -112,6 +112,9 @@ bool Mp3FrameAnalyzer::analyze (std::vector<FileReader::FrameInfo>& map, juce::I
         audioStart = 0;
         isVbr = false;
         announcedTotalSamples = 0;
+        hasEncoderDelays = false;
+        encoderDelay = 0;
+        encoderPadding = 0;
         disagreements = 0;
     };
 
@@ -155,6 +158,20 @@ bool Mp3FrameAnalyzer::analyze (std::vector<FileReader::FrameInfo>& map, juce::I
                 const auto frames = (juce::int64) readBigEndian32 (b + 8);
                 announcedTotalSamples = (int) juce::jmin (frames * header.samplesPerFrame, (juce::int64) std::numeric_limits<int>::max());
                 isVbr = true;
+            }
+
+            // The encoder's tag follows the optional fields (frames, bytes, a
+            // 100-byte table, quality) and holds the delay and padding it
+            // added, 12 bits each, 21 bytes into it.
+            const auto tagOffset = 8 + ((flags & 1) != 0 ? 4 : 0) + ((flags & 2) != 0 ? 4 : 0) + ((flags & 4) != 0 ? 100 : 0) + ((flags & 8) != 0 ? 4 : 0);
+            uint8_t tag[24];
+
+            if (window.read (pos + 4 + sideInfo + tagOffset, tag, 24) == 24
+                && (memcmp (tag, "LAME", 4) == 0 || memcmp (tag, "Lavf", 4) == 0 || memcmp (tag, "Lavc", 4) == 0))
+            {
+                hasEncoderDelays = true;
+                encoderDelay = (tag[21] << 4) | (tag[22] >> 4);
+                encoderPadding = ((tag[22] & 0x0f) << 8) | tag[23];
             }
 
             return true;

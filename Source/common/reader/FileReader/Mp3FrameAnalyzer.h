@@ -6,7 +6,8 @@ namespace sndxfrm
 {
 /** Scans an MPEG audio file for its frames: skips ID3v2 tags, finds the first
     frame that two more frames confirm, recognises a Xing, Info or VBRI header
-    frame and maps every later frame that agrees with the first.
+    frame (with the encoder delay and padding of a LAME tag inside it) and maps
+    every later frame that agrees with the first.
 */
 class Mp3FrameAnalyzer : public FileReader::FrameAnalyzer
 {
@@ -48,6 +49,9 @@ public:
     int audioStart = 0;
     bool isVbr = false;
     int announcedTotalSamples = 0;
+    bool hasEncoderDelays = false; // a LAME (or libavcodec) tag named them
+    int encoderDelay = 0;          // samples the encoder put before the audio
+    int encoderPadding = 0;        // samples it appended after the audio
     int version = 0;
     int layer = 0;
     int sampleRateIndex = 0;

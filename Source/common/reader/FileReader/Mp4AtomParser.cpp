@@ -13,7 +13,11 @@ namespace
 
     const Mp4BoxWalker::TableEntry s_atomTable[] = {
         { mp4Type ("moov"), top, 0 },
+        { mp4Type ("mvhd"), mp4Type ("moov"), leaf },
+        { mp4Type ("udta"), mp4Type ("moov"), leaf },
         { mp4Type ("trak"), mp4Type ("moov"), 0 },
+        { mp4Type ("edts"), mp4Type ("trak"), 0 },
+        { mp4Type ("elst"), mp4Type ("edts"), leaf },
         { mp4Type ("mdia"), mp4Type ("trak"), 0 },
         { mp4Type ("mdhd"), mp4Type ("mdia"), leaf },
         { mp4Type ("minf"), mp4Type ("mdia"), 0 },
@@ -316,7 +320,9 @@ void Mp4AtomParser::readFrameMap()
     largestPacketSize = builder.getLargestPacketSize();
     largestPacketDuration = builder.getLargestPacketDuration();
 
+    // The packets the file holds decide the length; a header ("sidx", the
+    // stream information) that claims more describes audio that is not there.
     if (! frameMap.empty())
-        length = (int) juce::jmax ((juce::int64) length, builder.getTotalDuration());
+        length = (int) juce::jmin (builder.getTotalDuration(), (juce::int64) std::numeric_limits<int>::max());
 }
 } // namespace sndxfrm

@@ -7,14 +7,15 @@ namespace sndxfrm
 Mp4FrameMapBuilder::Mp4FrameMapBuilder (juce::InputStream& s)
     : stream (s)
     , streamLength (s.getTotalLength())
+    , dataEnd (streamLength)
 {
 }
 
 bool Mp4FrameMapBuilder::append (juce::int64 offset, uint32_t size, uint32_t duration)
 {
     // A packet must lie inside the file, and offsets and sample indices are 32-bit.
-    if (size == 0 || size > FileReader::FrameInfo::sizeMask || offset < 0
-        || offset + size > streamLength || offset > std::numeric_limits<int32_t>::max()
+    if (size == 0 || size > FileReader::FrameInfo::sizeMask || offset < dataStart
+        || offset + size > dataEnd || offset > std::numeric_limits<int32_t>::max()
         || nextFirstSample + duration > std::numeric_limits<int32_t>::max()
         || frames.size() >= maxFrames)
         return false;
@@ -130,9 +131,16 @@ void Mp4FrameMapBuilder::buildFromFragments (const Mp4BoxWalker::FragmentMaps& f
     {
         const auto* moof = Mp4BoxWalker::find (*fragment, mp4Type ("moof"));
         const auto* tfhdAtom = Mp4BoxWalker::find (*fragment, mp4Type ("tfhd"));
+        const auto* mdat = Mp4BoxWalker::find (*fragment, mp4Type ("mdat"));
 
-        if (moof == nullptr || tfhdAtom == nullptr)
+        if (moof == nullptr || tfhdAtom == nullptr || mdat == nullptr)
             return;
+
+        // A fragment's packets lie in its own media data: a run that points
+        // elsewhere (into the boxes, another fragment, past the end) is damage,
+        // and the map ends with the last packet the file really holds.
+        dataStart = mdat->payloadOffset;
+        dataEnd = juce::jmin (streamLength, (juce::int64) mdat->getPayloadEnd());
 
         const auto tfhd = BigEndianBytes::read (stream, tfhdAtom->payloadOffset, tfhdAtom->payloadSize);
         const auto tfhdFlags = tfhd.u24 (1);

@@ -36,6 +36,8 @@ private:
 
     juce::InputStream& stream;
     const juce::int64 streamLength;
+    juce::int64 dataStart = 0; // where packets may lie: the file, or a fragment's media data
+    juce::int64 dataEnd = 0;
     std::vector<FileReader::FrameInfo> frames;
     uint32_t largestSize = 0;
     uint32_t largestDuration = 0;
