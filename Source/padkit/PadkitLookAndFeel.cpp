@@ -318,6 +318,29 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));
 
     const juce::Rectangle<int> textBounds (bounds.getX() + textOffset, 30, bounds.getWidth(), bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+
+    // The framework evens out the last two lines of the text, which breaks the
+    // long first line of a message that has a line break of its own ("...
+    // as / loop."). Such a message is laid out again in the alert's width,
+    // when that takes no more lines.
+    const auto message = alert.getDescription().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
+
+    if (textOffset == 0 && message.containsAnyOf ("\r\n"))
+    {
+        juce::AttributedString text;
+        text.append (alert.getName(), getAlertWindowTitleFont());
+        text.append ("\n\n" + message, getAlertWindowMessageFont());
+        text.setColour (alert.findColour (juce::AlertWindow::textColourId));
+        text.setJustification (juce::Justification::centredTop);
+
+        constexpr int sideMargin = 15;
+        juce::TextLayout unbalanced;
+        unbalanced.createLayout (text, (float) (bounds.getWidth() - 2 * sideMargin));
+
+        if (unbalanced.getNumLines() <= textLayout.getNumLines())
+            return unbalanced.draw (g, textBounds.withX (bounds.getX() + sideMargin).withWidth (bounds.getWidth() - 2 * sideMargin).toFloat());
+    }
+
     textLayout.draw (g, textBounds.toFloat());
 }
 
