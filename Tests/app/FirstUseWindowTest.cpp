@@ -7,7 +7,6 @@
 #include "AppDriver.h"
 #include "EditorLayout.h"
 #include "FakeDrive.h"
-#include "common/updater/Updater.h"
 #include "preferences/PreferencesComponent.h"
 #include "preferences/PreferencesSection.h"
 
