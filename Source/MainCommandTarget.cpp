@@ -177,11 +177,14 @@ MainCommandTarget::LicenseTextEditor::LicenseTextEditor()
 {
     const auto file = common::AppConstants::getSoftwareLicenseFile();
     // A missing or unreadable notice leaves the viewer empty.
-    document.replaceAllContent (file.existsAsFile() ? file.loadFileAsString() : juce::String());
+    text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
 
-    editor = std::make_unique<juce::CodeEditorComponent> (document, nullptr);
+    editor = std::make_unique<juce::TextEditor>();
+    editor->setMultiLine (true, true);
     editor->setReadOnly (true);
-    editor->setLineNumbersShown (false);
+    editor->setCaretVisible (false);
+    editor->setScrollbarsShown (true);
+    editor->setText (text, false);
     addAndMakeVisible (*editor);
     updateColours();
 
@@ -193,8 +196,11 @@ void MainCommandTarget::LicenseTextEditor::parentHierarchyChanged() { updateColo
 
 void MainCommandTarget::LicenseTextEditor::updateColours()
 {
-    editor->setColour (juce::CodeEditorComponent::backgroundColourId, findColour (juce::AlertWindow::backgroundColourId));
-    editor->setColour (juce::CodeEditorComponent::highlightColourId, findColour (juce::TextEditor::highlightColourId));
+    editor->setColour (juce::TextEditor::backgroundColourId, findColour (juce::AlertWindow::backgroundColourId));
+    editor->setColour (juce::TextEditor::textColourId, findColour (juce::AlertWindow::textColourId));
+    editor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    editor->applyColourToAllText (findColour (juce::AlertWindow::textColourId));
 }
 
 void MainCommandTarget::LicenseTextEditor::paint (juce::Graphics& g)

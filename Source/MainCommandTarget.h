@@ -83,13 +83,14 @@ public:
     void lookAndFeelChanged() override;
     void parentHierarchyChanged() override;
 
-    juce::String getText() const { return document.getAllContent(); }
+    juce::String getText() const { return text; }
 
 private:
     void updateColours();
 
-    juce::CodeDocument document;
-    std::unique_ptr<juce::CodeEditorComponent> editor;
+    juce::String text;
+    // A text editor rather than a code viewer: it wraps the long lines of the notice.
+    std::unique_ptr<juce::TextEditor> editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LicenseTextEditor)
 };

@@ -142,8 +142,11 @@ juce::PopupMenu MainComponent::MenuBarModel::getMenuForIndex (int topLevelMenuIn
     }
     else if (topLevelMenuIndex == 1)
     {
-        menu.addCommandItem (&commandManager, MainCommandTarget::manualCommand);
-        menu.addCommandItem (&commandManager, MainCommandTarget::privacyPolicyCommand);
+        // A page with no address is left out rather than shown greyed for good.
+        if (MainCommandTarget::getManualUrl().isNotEmpty())
+            menu.addCommandItem (&commandManager, MainCommandTarget::manualCommand);
+        if (MainCommandTarget::getPrivacyPolicyUrl().isNotEmpty())
+            menu.addCommandItem (&commandManager, MainCommandTarget::privacyPolicyCommand);
         menu.addSeparator();
         menu.addCommandItem (&commandManager, MainCommandTarget::checkForUpdatesCommand);
         menu.addSeparator();

@@ -1,5 +1,6 @@
 #include "MainPreferences.h"
 
+#include "common/updater/Updater.h"
 #include "preferences/PreferencesSection.h"
 
 MainPreferences::MainPreferences (common::AppSettings& settingsIn)
@@ -26,8 +27,12 @@ juce::Array<preferences::PreferencesSection*> MainPreferences::createSections()
     interface->addToggleButton ("Show tooltips", {}, tooltips);
 
     auto* application = new preferences::PreferencesSection ("Application Settings");
-    application->addToggleButton ("Check for updates automatically", {}, autoUpdate)
-        .addLabel ("Language", juce::Justification::bottomLeft, {})
+
+    // A build without an update address has nothing to check: no switch that does nothing.
+    if (common::updater::Updater::isConfiguredInBuild())
+        application->addToggleButton ("Check for updates automatically", {}, autoUpdate);
+
+    application->addLabel ("Language", juce::Justification::bottomLeft, {})
         .addComboBox (languageNames, {}, language);
 
     return { interface, application };

@@ -4,6 +4,8 @@ pkg_check_modules(ZENTO_SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(ZENTO_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # The interface faces are read from their font files (font collections included).
 pkg_check_modules(ZENTO_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# Installed faces, and the one that has a glyph the interface face lacks, come from fontconfig.
+pkg_check_modules(ZENTO_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # Only the header of libmpg123 is used at build time; the library is loaded at run time.
 find_path(ZENTO_MPG123_INCLUDE_DIR mpg123.h REQUIRED)

@@ -17,10 +17,10 @@ public:
     {
     }
 
-    void sendErrorMessage (padkit::service::ErrorCode code, padkit::ui::MessageType type) override
+    void sendErrorMessage (padkit::service::ErrorCode code, padkit::ui::MessageType type, const juce::String& subject) override
     {
         std::cerr << "zento8: " << (type == padkit::ui::MessageType::Warning ? "warning: " : "")
-                  << resolver.getErrorMessage (code) << "\n";
+                  << (subject.isEmpty() ? juce::String() : subject + ": ") << resolver.getErrorMessage (code) << "\n";
     }
 
 private:

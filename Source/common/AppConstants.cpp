@@ -2,6 +2,7 @@
 
 #include "common/AppConstantsNativeHelper.h"
 #include "common/AppInfo.h"
+#include "common/PrivateTempFolder.h"
 
 #include <mutex>
 
@@ -14,7 +15,7 @@ namespace
         juce::String osName, osVersion, appName, appVersion, appCopyright, bundleId;
         juce::String logServiceUrl, updateInfoUrl;
         juce::File factorySamplesDir, translationsDir, licenseFile;
-        juce::File projectDir, settingsDir, logDir, tempDir;
+        juce::File projectDir, settingsDir, logDir;
 
         void setProjectDir (const juce::File& dir)
         {
@@ -48,10 +49,7 @@ namespace
 
             // An empty bundle identifier leaves the data folder itself as the project folder.
             const auto dataDir = AppConstantsNativeHelper::getNativeUserDataDir();
-            v.setProjectDir (v.bundleId.isEmpty() ? dataDir : dataDir.getChildFile (v.bundleId));
-
-            v.tempDir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("{2BFB3AFA-11CF-4773-8935-D8690A3A6DC3}"); });
+            v.setProjectDir (v.bundleId.isEmpty() ? dataDir : dataDir.getChildFile (v.bundleId)); });
 
         return v;
     }
@@ -78,7 +76,9 @@ juce::File AppConstants::getSoftwareLicenseFile() { return values().licenseFile;
 juce::File AppConstants::getProjectDir() { return values().projectDir; }
 juce::File AppConstants::getSettingsDir() { return values().settingsDir; }
 juce::File AppConstants::getLogDir() { return values().logDir; }
-juce::File AppConstants::getTempDir() { return values().tempDir; }
+// Checked at every use: a temporary-file cleaner may have removed the folder,
+// or another user may have put one in its place since.
+juce::File AppConstants::getTempDir() { return PrivateTempFolder::get ("{2BFB3AFA-11CF-4773-8935-D8690A3A6DC3}"); }
 
 void AppConstants::overrideProjectDir (const juce::File& projectDir)
 {

@@ -29,6 +29,8 @@ public:
     static juce::File getProjectDir();
     static juce::File getSettingsDir();
     static juce::File getLogDir();
+    /** The user's private folder for the clipboard's copies (see
+        PrivateTempFolder); an invalid file when none can be made private. */
     static juce::File getTempDir();
 
     /** Points the project folder (and the settings and log folders under it)

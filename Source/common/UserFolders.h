@@ -4,9 +4,9 @@
 
 namespace common
 {
-/** The user's music and desktop folders as the desktop names them: the XDG
-    user folders from user-dirs.dirs (what xdg-user-dir reads), else ~/Music
-    and ~/Desktop. Read directly, so no program is started to learn a path. */
+/** The user's music, desktop and documents folders as the desktop names them:
+    the XDG user folders from user-dirs.dirs (what xdg-user-dir reads), else
+    ~/Music, ~/Desktop and ~/Documents. Read directly, so no program is started to learn a path. */
 class UserFolders
 {
 public:
@@ -16,6 +16,8 @@ public:
 
     juce::File getMusicFolder() const { return lookUp ("XDG_MUSIC_DIR", "Music"); }
     juce::File getDesktopFolder() const { return lookUp ("XDG_DESKTOP_DIR", "Desktop"); }
+    juce::File getDocumentsFolder() const { return lookUp ("XDG_DOCUMENTS_DIR", "Documents"); }
+    juce::File getHomeFolder() const { return home; }
 
 private:
     juce::File home, configHome;

@@ -318,7 +318,56 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));
 
     const juce::Rectangle<int> textBounds (bounds.getX() + textOffset, 30, bounds.getWidth(), bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+
+    // The framework evens out the last two lines of the text, which breaks the
+    // long first line of a message that has a line break of its own ("...
+    // as / loop."). Such a message is laid out again in the alert's width,
+    // when that takes no more lines.
+    const auto message = alert.getDescription().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
+
+    if (textOffset == 0 && message.containsAnyOf ("\r\n"))
+    {
+        juce::AttributedString text;
+        text.append (alert.getName(), getAlertWindowTitleFont());
+        text.append ("\n\n" + message, getAlertWindowMessageFont());
+        text.setColour (alert.findColour (juce::AlertWindow::textColourId));
+        text.setJustification (juce::Justification::centredTop);
+
+        constexpr int sideMargin = 15;
+        juce::TextLayout unbalanced;
+        unbalanced.createLayout (text, (float) (bounds.getWidth() - 2 * sideMargin));
+
+        if (unbalanced.getNumLines() <= textLayout.getNumLines())
+            return unbalanced.draw (g, textBounds.withX (bounds.getX() + sideMargin).withWidth (bounds.getWidth() - 2 * sideMargin).toFloat());
+    }
+
     textLayout.draw (g, textBounds.toFloat());
+}
+
+void LookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height, double progress, const juce::String& textToShow)
+{
+    if (width == height || textToShow.isEmpty())
+        return juce::LookAndFeel_V4::drawProgressBar (g, bar, width, height, progress, textToShow);
+
+    juce::LookAndFeel_V4::drawProgressBar (g, bar, width, height, progress, {});
+
+    // The framework draws the percentage in one mid grey, pale over the white
+    // fill; here it takes the colour of the other part under each of its halves.
+    const auto filledWidth = progress >= 0.0 && progress <= 1.0 ? juce::roundToInt (width * progress) : 0;
+    const std::pair<juce::Rectangle<int>, juce::Colour> parts[] = {
+        { { 0, 0, filledWidth, height }, bar.findColour (juce::ProgressBar::backgroundColourId) },
+        { { filledWidth, 0, width - filledWidth, height }, bar.findColour (juce::ProgressBar::foregroundColourId) },
+    };
+
+    g.setFont ((float) height * 0.6f);
+
+    for (const auto& [area, colour] : parts)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (area);
+        g.setColour (colour);
+        g.drawText (textToShow, 0, 0, width, height, juce::Justification::centred, false);
+    }
 }
 
 void LookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int, juce::DirectoryContentsDisplayComponent& dcc)

@@ -233,8 +233,8 @@ inline void openFileMenuItem (const WindowInfo& window, int itemY, const juce::S
     hoverClick (window, 50, itemY);
 }
 
-/** Types a full path into the file chooser that has just opened: the first
-    Return goes to the folder, the second takes the file. */
+/** Types a full path into the file chooser that has just opened; Return
+    takes the file at once. */
 inline void chooseFile (const juce::String& chooserTitle, const juce::File& file)
 {
     const auto chooser = waitForWindow (chooserTitle, 10000);
@@ -243,7 +243,6 @@ inline void chooseFile (const juce::String& chooserTitle, const juce::File& file
     juce::Thread::sleep (300);
     keys ({ "ctrl+a" });
     type (file.getFullPathName());
-    keys ({ "Return" });
     keys ({ "Return" });
 }
 

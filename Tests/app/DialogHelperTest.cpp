@@ -234,7 +234,7 @@ TEST_F (DialogFixture, NameInputChecksEmptyLengthAndTakenNamesInThatOrder)
     EXPECT_EQ (offered.size(), 3);
 }
 
-TEST_F (DialogFixture, BpmInputTakesOnlyDigitsAndPointAndStaysOpenWhenRefused)
+TEST_F (DialogFixture, BpmInputTakesOnlyDigitsAndADecimalMarkAndStaysOpenWhenRefused)
 {
     juce::StringArray offered;
     bool accept = false;
@@ -249,7 +249,7 @@ TEST_F (DialogFixture, BpmInputTakesOnlyDigitsAndPointAndStaysOpenWhenRefused)
     EXPECT_EQ (editor->getTextToShowWhenEmpty(), "Enter BPM");
 
     editor->grabKeyboardFocus();
-    editor->insertTextAtCaret ("1a2-0,.5x");
+    editor->insertTextAtCaret ("1a2-0.5x");
     EXPECT_EQ (editor->getText(), "120.5");
 
     press (alert, "OK");
@@ -257,9 +257,14 @@ TEST_F (DialogFixture, BpmInputTakesOnlyDigitsAndPointAndStaysOpenWhenRefused)
     EXPECT_EQ (messageOf (*alert), "BPM input is required to set as loop.\r\nValid range is 40.00-999.99.");
     EXPECT_EQ (editor->getText(), "120.5");
 
+    // A decimal comma, as the prompt shows the range in some languages, reads as a point.
+    editor->setText ("98,25");
+    press (alert, "OK");
+    EXPECT_EQ (editor->getText(), "98,25");
+
     press (alert, "Cancel");
     EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
-    EXPECT_EQ (offered, juce::StringArray ({ "120.5" }));
+    EXPECT_EQ (offered, juce::StringArray ({ "120.5", "98.25" }));
 }
 
 //==============================================================================
@@ -468,6 +473,97 @@ TEST_F (DialogFixture, BackupAndRestoreRoundTripThroughTheService)
     test::pumpFor (100);
     EXPECT_EQ (bankVM.getBank (3).name, "Before");
     EXPECT_TRUE (service.errors.empty());
+}
+
+TEST_F (DialogFixture, ImportAsksFirstAndNoChangesNothing)
+{
+    test::FakeDrive drive;
+    ASSERT_TRUE (service.changeBankName (3, "Kept"));
+    auto* before = DialogHelper::getCommandThread();
+
+    DialogHelper::onImportDriveChosen (service, drive.mountPoint.get());
+    auto* alert = DialogHelper::getCurrentAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Import");
+    EXPECT_EQ (messageOf (*alert), "All current contents will be overwritten.\r\nAre you sure you want to import?");
+    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "Yes", "No" }));
+    EXPECT_EQ (iconOf (*alert), Icon::WarningIcon);
+    press (alert, "No");
+
+    EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+    EXPECT_EQ (DialogHelper::getCommandThread(), before) << "no import started";
+    test::pumpFor (100);
+    EXPECT_EQ (bankVM.getBank (3).name, "Kept");
+    EXPECT_TRUE (service.errors.empty());
+}
+
+/** The framework's own file chooser on display, with its browser and file name box. */
+struct OpenChooser
+{
+    juce::FileChooserDialogBox* box = nullptr;
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::TextEditor* nameBox = nullptr;
+
+    OpenChooser()
+    {
+        test::pumpUntil ([this]
+                         { return (box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent())) != nullptr; },
+                         3000);
+        if (box == nullptr)
+            return;
+
+        std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (child); b != nullptr && browser == nullptr)
+                    browser = b;
+                find (*child);
+            }
+        };
+        find (*box);
+        if (browser != nullptr)
+            for (auto* child : browser->getChildren())
+                if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && nameBox == nullptr)
+                    nameBox = editor;
+    }
+};
+
+// The choosers open in a folder that exists, remember where the user went,
+// and take a typed full path with one Return.
+TEST_F (DialogFixture, ChoosersOpenInAnExistingFolderRememberItAndTakeATypedPath)
+{
+    test::ScopedTempDir elsewhere;
+    const auto zip = elsewhere / "typed.zip";
+    ASSERT_TRUE (zip.replaceWithText ("not really a zip"));
+
+    DialogHelper::showRestoreDialog (service);
+    {
+        OpenChooser chooser;
+        if (chooser.box == nullptr)
+            GTEST_SKIP() << "a desktop file chooser is installed; the framework's own one is tested here";
+        ASSERT_NE (chooser.nameBox, nullptr);
+        EXPECT_TRUE (chooser.browser->getRoot().isDirectory()) << chooser.browser->getRoot().getFullPathName();
+
+        chooser.nameBox->setText (zip.getFullPathName());
+        ASSERT_NE (chooser.nameBox->onReturnKey, nullptr);
+        chooser.nameBox->onReturnKey();
+    }
+
+    // The typed file was taken at once: the restore asks about it.
+    ASSERT_TRUE (test::pumpUntil ([]
+                                  { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && a->getName() == "Restore"; },
+                                  3000));
+    press (DialogHelper::getCurrentAlert(), "No");
+
+    DialogHelper::showBackupDialog (service);
+    {
+        OpenChooser chooser;
+        ASSERT_NE (chooser.browser, nullptr);
+        EXPECT_EQ (chooser.browser->getRoot(), elsewhere.get()) << "the last folder used";
+        chooser.box->exitModalState (0);
+    }
+    test::pumpFor (100);
 }
 
 TEST_F (DialogFixture, AFailedRestoreReportsItsReasonAndShowsNoCompletion)

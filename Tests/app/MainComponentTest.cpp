@@ -129,13 +129,19 @@ TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
     EXPECT_EQ (file[0].text, "Export");
     EXPECT_EQ (file[4].text, "Restore");
 
+    // A page without an address is left out of the menu: never a dead link.
     auto help = menu (1);
-    EXPECT_EQ (idsOf (help), std::vector<int> ({ 7, 8, 0, 9, 0, 10 }));
+    std::vector<int> helpIds;
+    if (common::AppConstants::getWebManualUrl().isNotEmpty())
+        helpIds.push_back (7);
+    if (common::AppConstants::getWebPrivacyPolicyUrl().isNotEmpty())
+        helpIds.push_back (8);
+    if (! helpIds.empty())
+        helpIds.push_back (0);
+    helpIds.insert (helpIds.end(), { 9, 0, 10 });
+    EXPECT_EQ (idsOf (help), helpIds);
     EXPECT_EQ (help.back().text, "About " + common::AppConstants::getAppName());
     EXPECT_TRUE (isEnabled (help, 10));
-    // No address configured in this build: never a dead link.
-    EXPECT_EQ (isEnabled (help, 7), common::AppConstants::getWebManualUrl().isNotEmpty());
-    EXPECT_EQ (isEnabled (help, 8), common::AppConstants::getWebPrivacyPolicyUrl().isNotEmpty());
     EXPECT_TRUE (main->getMenuBarModel().getMenuForIndex (2, {}).getNumItems() == 0);
 
     // Preferences: greyed while the panel is shown (or absent).

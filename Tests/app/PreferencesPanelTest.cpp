@@ -2,6 +2,7 @@
 // settings both ways, opening and closing, and the live language switch.
 
 #include "MainComponent.h"
+#include "common/updater/Updater.h"
 #include "padkit/ui/UiTestHelpers.h"
 #include "preferences/PreferencesComponent.h"
 #include "support/TestHelpers.h"
@@ -54,6 +55,9 @@ struct PreferencesPanelFixture : ::testing::Test
         return *c;
     }
 
+    // Below the update switch, when the build offers one.
+    static int languageComboIndex() { return common::updater::Updater::isConfiguredInBuild() ? 3 : 2; }
+
     bool preferencesOffered()
     {
         const auto menu = main->getMenuBarModel().getMenuForIndex (0, {});
@@ -86,7 +90,12 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
     EXPECT_EQ (p.getSection (0)->getName(), "List Item Operation Settings");
     EXPECT_EQ (p.getSection (1)->getName(), "Interface");
     EXPECT_EQ (p.getSection (2)->getName(), "Application Settings");
-    EXPECT_EQ (visibleTexts(), juce::StringArray ({ "List Item Operation Settings", "Confirm when overwriting", "Confirm when deleting", "Interface", "Show tooltips", "Application Settings", "Check for updates automatically", "Language" }));
+    // The update switch is there only when the build has an update address.
+    const bool updatesOffered = common::updater::Updater::isConfiguredInBuild();
+    juce::StringArray expected ({ "List Item Operation Settings", "Confirm when overwriting", "Confirm when deleting", "Interface", "Show tooltips", "Application Settings", "Language" });
+    if (updatesOffered)
+        expected.insert (6, "Check for updates automatically");
+    EXPECT_EQ (visibleTexts(), expected);
 
     // It covers the editor, hidden until the command opens it; closing offers the command again.
     EXPECT_EQ (p.getParentComponent(), &main->getEditor());
@@ -114,6 +123,9 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
     };
     for (const auto& c : { Case{ 0, 1, common::AppSettings::PidWarnOverwriting }, Case{ 0, 2, common::AppSettings::PidWarnDeleting }, Case{ 1, 1, common::AppSettings::PidShowTooltips }, Case{ 2, 1, common::AppSettings::PidAutoUpdate } })
     {
+        if (&c.key == &common::AppSettings::PidAutoUpdate && ! updatesOffered)
+            continue;
+
         SCOPED_TRACE (c.key.toString());
         auto& toggle = item<juce::ToggleButton> (c.section, c.index);
         EXPECT_TRUE (toggle.getToggleState());
@@ -133,14 +145,14 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
 
     settings->setGuiLangId ("nl");
     EXPECT_TRUE (test::pumpUntil ([&]
-                                  { return item<juce::ComboBox> (2, 3).getSelectedId() == 6; }));
+                                  { return item<juce::ComboBox> (2, languageComboIndex()).getSelectedId() == 6; }));
 }
 
 TEST_F (PreferencesPanelFixture, ChoosingALanguageRelabelsTheOpenWindowAtOnceInEveryLanguageWithoutClipping)
 {
     auto& p = panel();
     p.setVisible (true);
-    auto& combo = item<juce::ComboBox> (2, 3);
+    auto& combo = item<juce::ComboBox> (2, languageComboIndex());
     EXPECT_EQ (combo.getSelectedId(), 1);
     EXPECT_EQ (combo.getNumItems(), 9);
 

@@ -197,6 +197,8 @@ TEST_F (ScreenLanguagesFixture, EveryDialogTheProgressWindowAndTheAboutBox)
           } },
         { "restore", [this]
           { DialogHelper::onRestoreFileChosen (main->getEditor().getService(), sources / "backup.zip"); } },
+        { "import", [this, &drive]
+          { DialogHelper::onImportDriveChosen (main->getEditor().getService(), drive.mountPoint.get()); } },
         { "crash-report-offer", []
           { juce::AlertWindow::showAsync (TesseloApplication::makeCrashReportOffer(), std::function<void (int)>{}); } },
         { "data-folder-in-use", []

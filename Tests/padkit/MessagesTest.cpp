@@ -14,7 +14,7 @@ namespace
 struct RecordingSender : padkit::service::ISendErrorMessage
 {
     std::vector<std::pair<ErrorCode, MessageType>> sent;
-    void sendErrorMessage (ErrorCode code, MessageType type) override { sent.emplace_back (code, type); }
+    void sendErrorMessage (ErrorCode code, MessageType type, const juce::String&) override { sent.emplace_back (code, type); }
 };
 
 struct ScopedMappings

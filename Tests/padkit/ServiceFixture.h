@@ -22,11 +22,13 @@ class RecordingService : public padkit::service::PadkitService
 {
 public:
     std::vector<std::pair<ErrorCode, MessageType>> errors;
+    juce::StringArray subjects; // the file each error names, empty where none
 
-    void sendErrorMessage (ErrorCode code, MessageType type) override
+    void sendErrorMessage (ErrorCode code, MessageType type, const juce::String& subject) override
     {
         errors.emplace_back (code, type);
-        PadkitService::sendErrorMessage (code, type);
+        subjects.add (subject);
+        PadkitService::sendErrorMessage (code, type, subject);
     }
 };
 

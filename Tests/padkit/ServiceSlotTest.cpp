@@ -111,14 +111,16 @@ TEST_F (ServiceFixture, AssignRefusesAudioOutsideTenMillisecondsToThirtyMinutes)
         }
     }
 
-    // A file nothing can read says so, and the slot keeps its sample.
+    // A file nothing can read says so, naming it, and the slot keeps its sample.
     const auto before = slotOf (0, 1).getActualAudioFilePath();
     for (const auto& unreadable : { sources / "missing.wav", sources / "notes.wav" })
     {
         (sources / "notes.wav").replaceWithText ("not audio");
         service.errors.clear();
+        service.subjects.clear();
         EXPECT_FALSE (service.assignAudioFile (1, unreadable));
         EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::UnsupportedFormat }) << unreadable.getFileName();
+        EXPECT_EQ (service.subjects, juce::StringArray (unreadable.getFileName()));
         EXPECT_EQ (slotOf (0, 1).getActualAudioFilePath(), before);
     }
 }

@@ -625,6 +625,19 @@ void BankView::resized()
     exportButton->setBounds ((w - exportButtonWidth) / 2, table->getBottom() + 10, exportButtonWidth, exportButtonHeight);
 }
 
+void BankView::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
+{
+    // The row's image fades out in a window of its own, and the area it
+    // uncovers was not always reported to the editor's window, which then
+    // kept showing the image until the pointer moved.
+    constexpr int fadeOutMs = 120;
+    juce::Component::SafePointer<juce::Component> window (getTopLevelComponent());
+    juce::Timer::callAfterDelay (fadeOutMs + 80, [window]
+                                 {
+                                     if (window != nullptr)
+                                         window->repaint(); });
+}
+
 void BankView::paint (juce::Graphics& g)
 {
     const auto w = getWidth();

@@ -117,6 +117,9 @@ public:
     juce::Button& getExportButton() noexcept;
 
     void paint (juce::Graphics&) override;
+
+    /** Redraws the window once a dropped row's image has faded out. */
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
 

@@ -46,7 +46,8 @@ PdkBank::Ptr PdkBankImpl::cloneOnFolder (const juce::File& folder) const
 
 PdkBank::Ptr PdkBankImpl::cloneOnTempFolder() const
 {
-    return cloneOnFolder (common::AppConstants::getTempDir());
+    const auto folder = common::AppConstants::getTempDir();
+    return folder != juce::File() ? cloneOnFolder (folder) : nullptr;
 }
 
 void PdkBankImpl::clear()

@@ -213,7 +213,8 @@ PdkSlot::Ptr PdkSlotImpl::cloneOnFolder (const juce::File& folder) const
 
 PdkSlot::Ptr PdkSlotImpl::cloneOnTempFolder() const
 {
-    return cloneOnFolder (common::AppConstants::getTempDir());
+    const auto folder = common::AppConstants::getTempDir();
+    return folder != juce::File() ? cloneOnFolder (folder) : nullptr;
 }
 
 void PdkSlotImpl::resetFieldsKeepingBaseFolder()

@@ -3,13 +3,16 @@
 #include "padkit/service/ErrorCode.h"
 #include "padkit/ui/MessageType.h"
 
+#include <juce_core/juce_core.h>
+
 namespace padkit::service
 {
-/** Receives the error codes that operations report. */
+/** Receives the error codes that operations report, with the name of the
+    file they concern where there is one (empty otherwise). */
 class ISendErrorMessage
 {
 public:
     virtual ~ISendErrorMessage() = default;
-    virtual void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type) = 0;
+    virtual void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type, const juce::String& subject) = 0;
 };
 } // namespace padkit::service

@@ -18,16 +18,20 @@ public:
     ~ScopedErrorSender()
     {
         if (code != ErrorCode::None)
-            target.sendErrorMessage (code, type);
+            target.sendErrorMessage (code, type, subject);
     }
 
     /** A later call replaces an earlier one. */
     void setCode (ErrorCode newCode) noexcept { code = newCode; }
     ErrorCode getCode() const noexcept { return code; }
 
+    /** Names the file the error concerns in the message. */
+    void setSubject (const juce::String& name) { subject = name; }
+
 private:
     ISendErrorMessage& target;
     ErrorCode code = ErrorCode::None;
+    juce::String subject;
     const padkit::ui::MessageType type = padkit::ui::MessageType::Error;
 
     JUCE_DECLARE_NON_COPYABLE (ScopedErrorSender)

@@ -1,5 +1,6 @@
 #include "padkit/service/ServiceContext.h"
 
+#include "common/AppConstants.h"
 #include "common/ThreadRules.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
@@ -48,11 +49,12 @@ bool ServiceContext::fillClipboard (const std::function<ClipboardRecord()>& make
     clipboard->clear();
     clipboard->set (makeClone());
 
-    // A clone fails when the source's WAV files are gone; the description of
-    // the clipboard then stays as it was.
+    // A clone fails when the source's WAV files are gone, or when there is no
+    // private folder to put the copies in; the description of the clipboard
+    // then stays as it was.
     if (clipboard->isEmpty())
     {
-        sender.setCode (ErrorCode::FileMissing);
+        sender.setCode (common::AppConstants::getTempDir() == juce::File() ? ErrorCode::CopyFailed : ErrorCode::FileMissing);
         return false;
     }
 
@@ -194,11 +196,12 @@ void ServiceContext::updateViewModels (bool withCollection)
     }
 }
 
-void ServiceContext::sendErrorMessage (ErrorCode code, MessageType type)
+void ServiceContext::sendErrorMessage (ErrorCode code, MessageType type, const juce::String& subject)
 {
     if (messageManager == nullptr || messageResolver == nullptr)
         return;
 
-    messageManager->add (messageResolver->getErrorMessage (code), type);
+    const auto text = messageResolver->getErrorMessage (code);
+    messageManager->add (subject.isEmpty() ? text : text + "\r\n" + subject, type);
 }
 } // namespace padkit::service

@@ -63,7 +63,7 @@ public:
     padkit::dataset::PdkDataSet& getDataSet() const noexcept { return *dataSet; }
     bool isCalcBpmMode() const noexcept { return calcBpmMode; }
 
-    void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type) override;
+    void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type, const juce::String& subject = {}) override;
 
 protected:
     using ClipboardRecord = juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>;

@@ -31,6 +31,7 @@ bool SlotOperations::assignAudioFile (const int& slotIdx, const juce::File& file
     if (reader == nullptr)
     {
         sender.setCode (ErrorCode::UnsupportedFormat);
+        sender.setSubject (file.getFileName());
         return false;
     }
 

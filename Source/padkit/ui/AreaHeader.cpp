@@ -17,12 +17,12 @@ void AreaHeader::paint (juce::Graphics& g, int width) const
     if (left != nullptr)
         left->drawAt (g, 0.0f, 0.0f, 1.0f);
 
-    if (width >= leftWidth + rightWidth + 1)
-    {
-        g.setColour (juce::Colours::black);
-        g.fillRect (leftWidth, 0, width - leftWidth - rightWidth, 11);
-        g.setColour (juce::Colour (0xffdc6f02));
-        g.drawLine ((float) leftWidth, 11.5f, (float) (width - rightWidth), 11.5f, 1.0f);
-    }
+    // Wider than the two images: the band of the right image runs on over the
+    // gap, as in the bank list, so the header reads as one piece at any width.
+    // A black block at the top of the gap would stand out as a notch, since
+    // the images' band lies lower.
+    const auto gap = width - leftWidth - rightWidth;
+    if (right != nullptr && gap > 0)
+        right->draw (g, 1.0f, juce::AffineTransform::scale ((float) gap / (float) rightWidth, 1.0f).translated ((float) leftWidth, 0.0f));
 }
 } // namespace padkit::ui

@@ -6,7 +6,7 @@ namespace padkit::ui
 {
 /** The title strip across the top of an editor area: the title tab at the
     left, the band at the right, and between them, when the area is wider
-    than both, a black strip under an orange line that joins them. */
+    than both, the band stretched to join them. */
 class AreaHeader
 {
 public:

@@ -3,6 +3,7 @@
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
 #include "common/ThreadRules.h"
+#include "common/UserFolders.h"
 #include "padkit/BackupCmd.h"
 #include "padkit/ExportCmd.h"
 #include "padkit/ImportCmd.h"
@@ -19,10 +20,26 @@ std::unique_ptr<juce::AlertWindow> DialogHelper::asyncAlertWindow;
 std::unique_ptr<MessageBoxIconTypeComponent> DialogHelper::messageBoxIconTypeComponent;
 std::unique_ptr<juce::FileChooser> DialogHelper::fc;
 std::unique_ptr<DialogHelper::CommandThread> DialogHelper::thread;
+juce::File DialogHelper::lastChooserFolder;
 
 namespace
 {
     std::optional<common::RemovableVolumeList::SystemRoots> volumeListRoots;
+
+    template <typename Type>
+    Type* findChild (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* match = dynamic_cast<Type*> (child))
+                return match;
+
+            if (auto* inner = findChild<Type> (*child))
+                return inner;
+        }
+
+        return nullptr;
+    }
 
     const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
@@ -96,7 +113,17 @@ void DialogHelper::addIcon (juce::AlertWindow& alert, MessageBoxIconTypeComponen
 
 void DialogHelper::enterModal (juce::AlertWindow& alert, juce::ModalComponentManager::Callback* callback)
 {
+    // A text field is the alert's first stop for the keyboard (its buttons
+    // share the order but sit below it), so typing goes there whether the
+    // window manager hands the focus over now or once the window is mapped.
+    auto* field = alert.getTextEditor ("text");
+    if (field != nullptr)
+        field->setExplicitFocusOrder (1);
+
     alert.enterModalState (true, callback, false);
+
+    if (field != nullptr && field->isShowing())
+        field->grabKeyboardFocus();
 }
 
 void DialogHelper::destroyAlert (juce::AlertWindow* alert)
@@ -240,7 +267,8 @@ void DialogHelper::showBpmInputDialog (std::function<bool (const juce::String&)>
     if (auto* editor = alert.getTextEditor ("text"))
     {
         editor->setJustification (juce::Justification::centred);
-        editor->setInputRestrictions (0, "0123456789.");
+        // A comma too: languages with a decimal comma show the range with one.
+        editor->setInputRestrictions (0, "0123456789.,");
         editor->setTextToShowWhenEmpty (TRANS ("Enter BPM"), juce::Colour (0xff555555));
     }
 
@@ -294,36 +322,94 @@ void DialogHelper::showExportDialog (padkit::service::IPadkitDataMediator& media
 void DialogHelper::showImportDialog (padkit::service::IPadkitDataMediator& mediator)
 {
     showDriveSelectionDialog (TRANS ("Import"), [&mediator] (juce::File root)
-                              { startCommand (TRANS ("Import"), {}, makeMenuTask<padkit::ImportCmd> (mediator, root)); });
+                              { onImportDriveChosen (mediator, root); });
+}
+
+void DialogHelper::onImportDriveChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& root)
+{
+    // Always asked, as before a restore: an import replaces all banks.
+    showReplaceAllConfirmation (TRANS ("Import"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to import?"), [&mediator, root]
+                                { startCommand (TRANS ("Import"), {}, makeMenuTask<padkit::ImportCmd> (mediator, root)); });
+}
+
+juce::File DialogHelper::getChooserFolder()
+{
+    if (lastChooserFolder.isDirectory())
+        return lastChooserFolder;
+
+    const common::UserFolders folders;
+    const auto documents = folders.getDocumentsFolder();
+    return documents.isDirectory() ? documents : folders.getHomeFolder();
+}
+
+void DialogHelper::launchChooser (int flags, std::function<void (const juce::File&)> onChosen)
+{
+    fc->launchAsync (flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+                     {
+                         const auto url = chooser.getURLResult();
+
+                         if (url.isEmpty())
+                             return;
+
+                         const auto file = url.getLocalFile();
+                         lastChooserFolder = file.getParentDirectory();
+                         onChosen (file); });
+
+    takeFullPathOnReturn();
+}
+
+void DialogHelper::takeFullPathOnReturn()
+{
+    // The framework's own chooser (used when no desktop chooser is installed)
+    // takes a typed path only to show its folder, so a second Return was
+    // needed. A full path to a file in an existing folder is taken at once.
+    auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    if (box == nullptr)
+        return;
+
+    auto* browser = findChild<juce::FileBrowserComponent> (*box);
+    if (browser == nullptr)
+        return;
+
+    // The file name box is the browser's one text field of its own.
+    juce::TextEditor* field = nullptr;
+    for (auto* child : browser->getChildren())
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && field == nullptr)
+            field = editor;
+
+    if (field == nullptr)
+        return;
+
+    field->onReturnKey = [field, browser, showFolder = field->onReturnKey]
+    {
+        const auto text = field->getText().trim();
+        const juce::File typed (juce::File::isAbsolutePath (text) ? text : juce::String());
+
+        if (showFolder != nullptr)
+            showFolder();
+
+        if (typed != juce::File() && ! typed.isDirectory() && typed.getParentDirectory().isDirectory())
+            browser->fileDoubleClicked (typed);
+    };
 }
 
 void DialogHelper::showBackupDialog (padkit::service::IPadkitDataMediator& mediator)
 {
     const auto name = common::AppConstants::getAppName() + "_backup_" + juce::Time::getCurrentTime().formatted ("%Y%m%d") + ".zip";
-    const auto initialFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name);
+    const auto initialFile = getChooserFolder().getChildFile (name);
 
     fc = std::make_unique<juce::FileChooser> (TRANS ("Save As"), initialFile, "*.zip", true);
-    fc->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting,
-                     [&mediator] (const juce::FileChooser& chooser)
-                     {
-                         const auto url = chooser.getURLResult();
-
-                         if (! url.isEmpty())
-                             onBackupFileChosen (mediator, url.getLocalFile());
-                     });
+    launchChooser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting,
+                   [&mediator] (const juce::File& file)
+                   { onBackupFileChosen (mediator, file); });
 }
 
 void DialogHelper::showRestoreDialog (padkit::service::IPadkitDataMediator& mediator)
 {
-    fc = std::make_unique<juce::FileChooser> (TRANS ("Open"), juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), "*.zip", true);
-    fc->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                     [&mediator] (const juce::FileChooser& chooser)
-                     {
-                         const auto url = chooser.getURLResult();
-
-                         if (! url.isEmpty())
-                             onRestoreFileChosen (mediator, url.getLocalFile());
-                     });
+    fc = std::make_unique<juce::FileChooser> (TRANS ("Open"), getChooserFolder(), "*.zip", true);
+    launchChooser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                   [&mediator] (const juce::File& file)
+                   { onRestoreFileChosen (mediator, file); });
 }
 
 void DialogHelper::onBackupFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile)
@@ -334,12 +420,17 @@ void DialogHelper::onBackupFileChosen (padkit::service::IPadkitDataMediator& med
 void DialogHelper::onRestoreFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile)
 {
     // Always asked: a restore replaces everything.
-    auto& alert = createAlert (TRANS ("Restore"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to restore?"));
+    showReplaceAllConfirmation (TRANS ("Restore"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to restore?"), [&mediator, zipFile]
+                                { startCommand (TRANS ("Restore"), {}, makeMenuTask<padkit::RestoreCmd> (mediator, zipFile)); });
+}
+
+void DialogHelper::showReplaceAllConfirmation (const juce::String& title, const juce::String& message, std::function<void()> onYes)
+{
+    auto& alert = createAlert (title, message);
     alert.addButton (TRANS ("Yes"), 1, returnKey);
     alert.addButton (TRANS ("No"), 0, escapeKey);
     addIcon (alert, MessageBoxIconTypeComponent::WarningIcon);
-    enterModal (alert, getOkCancelCallback ([&mediator, zipFile]
-                                            { startCommand (TRANS ("Restore"), {}, makeMenuTask<padkit::RestoreCmd> (mediator, zipFile)); }));
+    enterModal (alert, getOkCancelCallback (std::move (onYes)));
 }
 
 //==============================================================================
@@ -465,7 +556,9 @@ juce::ModalComponentManager::Callback* DialogHelper::getBpmInputCallback (std::f
 
                                                     alert->setVisible (false);
 
-                                                    if (result == 0 || isBpmAccepted == nullptr || isBpmAccepted (alert->getTextEditorContents ("text")))
+                                                    const auto text = alert->getTextEditorContents ("text").replaceCharacter (',', '.');
+
+                                                    if (result == 0 || isBpmAccepted == nullptr || isBpmAccepted (text))
                                                         return destroyAlert (alert.getComponent());
 
                                                     if (alert != nullptr)

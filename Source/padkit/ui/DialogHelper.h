@@ -63,10 +63,12 @@ public:
     static void deleteAllResources();
 
     //==============================================================================
-    /** What happens once the backup file was chosen, and once the restore
-        package was chosen (the restore asks for confirmation first). */
+    /** What happens once the backup file was chosen, once the restore
+        package was chosen and once the import's drive was chosen (restore and
+        import ask for confirmation first). */
     static void onBackupFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile);
     static void onRestoreFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile);
+    static void onImportDriveChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& root);
 
     /** Starts a long command behind a cancellable progress window; returns
         false (and does nothing) while another one is still running. */
@@ -94,10 +96,18 @@ private:
     static std::unique_ptr<MessageBoxIconTypeComponent> messageBoxIconTypeComponent;
     static std::unique_ptr<juce::FileChooser> fc;
     static std::unique_ptr<CommandThread> thread;
+    static juce::File lastChooserFolder; // where the last backup or restore file was chosen
+
+    /** The folder a chooser opens in: the last one used, else the documents
+        folder, else home; always one that exists. */
+    static juce::File getChooserFolder();
+    static void launchChooser (int flags, std::function<void (const juce::File&)> onChosen);
+    static void takeFullPathOnReturn();
 
     static juce::AlertWindow& createAlert (const juce::String& title, const juce::String& message);
     static void addIcon (juce::AlertWindow& alert, MessageBoxIconTypeComponent::IconType type);
     static void enterModal (juce::AlertWindow& alert, juce::ModalComponentManager::Callback* callback);
+    static void showReplaceAllConfirmation (const juce::String& title, const juce::String& message, std::function<void()> onYes);
     static void destroyAlert (juce::AlertWindow* alert);
     static juce::Array<common::RemovableVolumeList::Volume> scanVolumes();
     static void startMenuCommand (padkit::service::IPadkitDataMediator& mediator, const juce::String& title, const juce::String& message, const juce::File& file, int which);

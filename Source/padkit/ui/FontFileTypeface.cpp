@@ -1,5 +1,7 @@
 #include "padkit/ui/FontFileTypeface.h"
 
+#include "padkit/ui/GlyphFallback.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -68,7 +70,7 @@ namespace
     };
 } // namespace
 
-juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, const juce::String& family, const juce::String& style)
+juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, const juce::String& family, const juce::String& style, std::shared_ptr<GlyphFallback> glyphFallback)
 {
     auto face = std::make_unique<Face>();
     if (FT_Init_FreeType (&face->library) != 0)
@@ -98,6 +100,23 @@ juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, const juce::
         FT_Done_Face (candidate);
     }
 
+    return create (std::move (face), std::move (glyphFallback));
+}
+
+juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, int faceIndex)
+{
+    auto face = std::make_unique<Face>();
+    if (faceIndex < 0 || FT_Init_FreeType (&face->library) != 0)
+        return nullptr;
+
+    if (FT_New_Face (face->library, file.getFullPathName().toRawUTF8(), faceIndex, &face->face) != 0)
+        face->face = nullptr;
+
+    return create (std::move (face), {});
+}
+
+juce::Typeface::Ptr FontFileTypeface::create (std::unique_ptr<Face> face, std::shared_ptr<GlyphFallback> glyphFallback)
+{
     if (face->face == nullptr || (face->face->face_flags & FT_FACE_FLAG_SCALABLE) == 0)
         return nullptr;
 
@@ -113,11 +132,12 @@ juce::Typeface::Ptr FontFileTypeface::open (const juce::File& file, const juce::
     const auto lineHeight = juce::jmin (unitHeight, maxLineHeightInEm * (float) face->face->units_per_EM);
     face->scale = 1.0f / lineHeight;
     face->ascent = (float) face->face->ascender / unitHeight;
-    return juce::Typeface::Ptr (new FontFileTypeface (std::move (face)));
+    return juce::Typeface::Ptr (new FontFileTypeface (std::move (face), std::move (glyphFallback)));
 }
 
-FontFileTypeface::FontFileTypeface (std::unique_ptr<Face> f)
+FontFileTypeface::FontFileTypeface (std::unique_ptr<Face> f, std::shared_ptr<GlyphFallback> glyphFallback)
     : face (std::move (f))
+    , fallback (std::move (glyphFallback))
 {
     setCharacteristics (juce::CharPointer_UTF8 (face->face->family_name),
                         juce::CharPointer_UTF8 (face->face->style_name),
@@ -127,20 +147,44 @@ FontFileTypeface::FontFileTypeface (std::unique_ptr<Face> f)
 
 FontFileTypeface::~FontFileTypeface() = default;
 
-bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
+float FontFileTypeface::getEmInUnits() const noexcept
+{
+    return (float) face->face->units_per_EM * face->scale;
+}
+
+bool FontFileTypeface::isInvisible (juce::juce_wchar c) noexcept
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) // controls
+           || c == 0xad                        // soft hyphen
+           || c == 0x34f                       // combining grapheme joiner
+           || (c >= 0x200b && c <= 0x200f)     // zero-width spaces, joiners, direction marks
+           || (c >= 0x2028 && c <= 0x202e)     // separators, embeddings
+           || (c >= 0x2060 && c <= 0x206f)     // word joiner, invisible operators
+           || (c >= 0xfe00 && c <= 0xfe0f)     // variation selectors
+           || c == 0xfeff                      // byte order mark
+           || (c >= 0xfff0 && c <= 0xfff8)     // unassigned specials
+           || (c >= 0xe0000 && c <= 0xe0fff);  // tags, variation selectors supplement
+}
+
+bool FontFileTypeface::readGlyphInEm (juce::juce_wchar character, juce::Path& outline, float& advance)
 {
     const juce::ScopedLock sl (lock);
+    return readGlyph (character, 1.0f / (float) face->face->units_per_EM, outline, advance);
+}
+
+bool FontFileTypeface::readGlyph (juce::juce_wchar character, float scale, juce::Path& outline, float& advance)
+{
     auto* f = face->face;
 
     const auto glyphIndex = FT_Get_Char_Index (f, (FT_ULong) character);
     if (glyphIndex == 0)
-        return false; // not in this face: no box is drawn for it
+        return false;
 
     if (FT_Load_Glyph (f, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0
         || f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
 
-    OutlineSink sink{ {}, face->scale };
+    OutlineSink sink{ {}, scale };
     FT_Outline_Funcs funcs{};
     funcs.move_to = &OutlineSink::moveTo;
     funcs.line_to = &OutlineSink::lineTo;
@@ -154,7 +198,43 @@ bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
         sink.path.closeSubPath();
 
     sink.path.setUsingNonZeroWinding (true);
-    addGlyph (character, sink.path, (float) f->glyph->metrics.horiAdvance * face->scale);
+    outline = std::move (sink.path);
+    advance = (float) f->glyph->metrics.horiAdvance * scale;
+    return true;
+}
+
+bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
+{
+    const juce::ScopedLock sl (lock);
+
+    juce::Path outline;
+    float advance = 0.0f;
+
+    if (readGlyph (character, face->scale, outline, advance))
+    {
+        addGlyph (character, outline, advance);
+        return true;
+    }
+
+    if (isInvisible (character))
+        return false;
+
+    const auto em = getEmInUnits();
+
+    if (fallback != nullptr && fallback->getGlyph (character, outline, advance))
+    {
+        outline.applyTransform (juce::AffineTransform::scale (em));
+        addGlyph (character, outline, advance * em);
+        return true;
+    }
+
+    // No installed face has it: an outlined box, as wide as a digit, marks the place.
+    const auto box = juce::Rectangle<float> (0.1f, -0.7f, 0.4f, 0.8f) * em;
+    juce::Path marker;
+    marker.addRectangle (box);
+    marker.addRectangle (box.reduced (0.06f * em));
+    marker.setUsingNonZeroWinding (false);
+    addGlyph (character, marker, 0.6f * em);
     return true;
 }
 } // namespace padkit::ui

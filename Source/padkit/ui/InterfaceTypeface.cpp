@@ -2,46 +2,35 @@
 
 #include "common/ThreadRules.h"
 #include "padkit/ui/FontFileTypeface.h"
+#include "padkit/ui/GlyphFallback.h"
+#include "padkit/ui/SystemFonts.h"
 
 namespace padkit::ui
 {
 namespace
 {
-    // Where each face lives. The faces are opened from their files: the
-    // framework neither lists font collections, in which the CJK faces come,
-    // nor matches the "Book" style of the Latin face when asked for a regular
-    // one.
-    struct FaceFiles
+    // The faces' styles as installed: the Latin face calls its regular style "Book".
+    struct FaceStyles
     {
         const char* family;
-        const char* regularFile;
         const char* regularStyle;
-        const char* boldFile;
     };
 
-    const FaceFiles faceFiles[] = {
-        { "DejaVu Sans", "DejaVuSans.ttf", "Book", "DejaVuSans-Bold.ttf" },
-        { "Noto Sans CJK JP", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
-        { "Noto Sans CJK SC", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
-        { "Noto Sans CJK TC", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
-        { "Noto Sans CJK KR", "NotoSansCJK-Regular.ttc", "Regular", "NotoSansCJK-Bold.ttc" },
+    const FaceStyles faceStyles[] = {
+        { "DejaVu Sans", "Book" },
+        { "Noto Sans CJK JP", "Regular" },
+        { "Noto Sans CJK SC", "Regular" },
+        { "Noto Sans CJK TC", "Regular" },
+        { "Noto Sans CJK KR", "Regular" },
     };
 
-    juce::File findFontFile (const juce::String& fileName)
+    // The framework neither lists font collections, in which the CJK faces
+    // come, nor matches the "Book" style when asked for a regular one, so the
+    // faces are found through fontconfig and opened from their files.
+    juce::Typeface::Ptr openFace (const juce::String& family, const juce::String& style, std::shared_ptr<GlyphFallback> fallback)
     {
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        const juce::File roots[] = { juce::File ("/usr/share/fonts"), juce::File ("/usr/local/share/fonts"), home.getChildFile (".local/share/fonts"), home.getChildFile (".fonts") };
-
-        for (const auto& root : roots)
-        {
-            if (! root.isDirectory())
-                continue;
-
-            for (const auto& entry : juce::RangedDirectoryIterator (root, true, fileName, juce::File::findFiles))
-                return entry.getFile();
-        }
-
-        return {};
+        const auto face = SystemFonts::find (family, style);
+        return face.isValid() ? FontFileTypeface::open (face.file, family, style, std::move (fallback)) : nullptr;
     }
 
     // A font that has drawn once keeps the face it found; a new one looks again.
@@ -103,6 +92,18 @@ juce::String InterfaceTypeface::getTypefaceNameForLanguage (const juce::String& 
     return "DejaVu Sans";
 }
 
+juce::StringArray InterfaceTypeface::getFallbackFamiliesForLanguage (const juce::String& langId)
+{
+    // A CJK interface keeps its own face's forms; any other takes the Japanese
+    // one for names in Han script or kana.
+    const auto primary = getTypefaceNameForLanguage (langId);
+    const auto cjk = primary.startsWith ("Noto Sans CJK") ? primary : juce::String ("Noto Sans CJK JP");
+
+    juce::StringArray families{ primary, cjk, "DejaVu Sans" };
+    families.removeDuplicates (false);
+    return families;
+}
+
 bool InterfaceTypeface::select (const juce::String& family)
 {
     if (family.isEmpty())
@@ -111,16 +112,17 @@ bool InterfaceTypeface::select (const juce::String& family)
         return true;
     }
 
-    for (const auto& files : faceFiles)
+    for (const auto& styles : faceStyles)
     {
-        if (family != files.family)
+        if (family != styles.family)
             continue;
 
-        auto regular = FontFileTypeface::open (findFontFile (files.regularFile), family, files.regularStyle);
+        const auto fallbackFamilies = getFallbackFamiliesForLanguage (currentLanguage != nullptr ? currentLanguage() : juce::String());
+        auto regular = openFace (family, styles.regularStyle, std::make_shared<GlyphFallback> (fallbackFamilies, false));
         if (regular == nullptr)
             return false;
 
-        auto bold = FontFileTypeface::open (findFontFile (files.boldFile), family, "Bold");
+        auto bold = openFace (family, "Bold", std::make_shared<GlyphFallback> (fallbackFamilies, true));
         lookAndFeel.setSansSerifTypefaces (regular, bold);
         return true;
     }

@@ -9,10 +9,11 @@ namespace padkit::ui
 {
 /** Chooses the default sans-serif typeface from the interface language.
 
-    The framework does no glyph fallback on this platform: a face without
-    Japanese or Chinese glyphs draws those texts as empty boxes. So the default
-    face follows the language (a Latin and Cyrillic face, or the matching CJK
-    face), and only that face is ever opened. On a change every label and text
+    The framework does no glyph fallback on this platform. So the default face
+    follows the language (a Latin and Cyrillic face, or the matching CJK face),
+    and each character it lacks comes from the CJK face, the Latin face or any
+    other installed face that has it, whatever the language: names come from
+    users' files in every script. On a change every label and text
     editor on screen drops the face its font had already resolved, and every
     window is repainted.
 */
@@ -28,6 +29,9 @@ public:
 
     /** The family wanted for a language id such as "ja" or "zh-CN". */
     static juce::String getTypefaceNameForLanguage (const juce::String& langId);
+
+    /** The families asked first for characters the language's face lacks. */
+    static juce::StringArray getFallbackFamiliesForLanguage (const juce::String& langId);
 
     /** Sets the face for the current language; a face that is not installed
         leaves the framework's own choice in place. */

@@ -1,5 +1,6 @@
 #include "padkit/ui/InterfaceTypeface.h"
 #include "padkit/ui/FontFileTypeface.h"
+#include "padkit/ui/SystemFonts.h"
 #include "padkit/ui/UiTestHelpers.h"
 #include "support/TestHelpers.h"
 
@@ -88,14 +89,42 @@ struct TypefaceFixture : ::testing::Test
                                 { return language; } };
 };
 
-// Without a CJK face every character is the same empty box (or nothing at all).
-TEST_F (TypefaceFixture, JapaneseAndChineseDrawGlyphsNotBoxes)
+// Names come from users' files in any script: every interface language draws
+// them, each character from the first face that has it.
+TEST_F (TypefaceFixture, EveryScriptDrawsGlyphsInEveryInterfaceLanguage)
 {
     typeface.apply();
     ASSERT_EQ (typeface.getCurrentTypefaceName(), "DejaVu Sans");
-    const auto boxNichi = glyph (juce::CharPointer_UTF8 ("\xe6\x97\xa5")); // 日
-    const auto boxGo = glyph (juce::CharPointer_UTF8 ("\xe8\xaa\x9e"));    // 語
-    EXPECT_TRUE (sameImages (boxNichi, boxGo)) << "the Latin face was expected to lack these glyphs";
+    const auto latinNichi = glyph (juce::CharPointer_UTF8 ("\xe6\x97\xa5")); // 日
+    const auto latinGo = glyph (juce::CharPointer_UTF8 ("\xe8\xaa\x9e"));    // 語
+    EXPECT_GT (ink (latinNichi), 40);
+    EXPECT_GT (ink (latinGo), ink (latinNichi)); // 語 has far more strokes than 日
+    EXPECT_FALSE (sameImages (latinNichi, latinGo));
+
+    // Characters no installed face has are marked by one box each, never dropped;
+    // invisible formatting characters stay invisible.
+    const auto missing = glyph (juce::CharPointer_UTF8 ("\xf4\x8f\xbf\xbd")); // U+10FFFD, private use
+    const auto missing2 = glyph (juce::CharPointer_UTF8 ("\xf4\x8f\xbf\xbc"));
+    EXPECT_GT (ink (missing), 20);
+    EXPECT_TRUE (sameImages (missing, missing2));
+    EXPECT_EQ (ink (glyph (juce::CharPointer_UTF8 ("\xe2\x80\x8d"))), 0); // zero-width joiner
+
+    struct Case
+    {
+        const char* name;
+        const char* utf8;
+    };
+    const Case scripts[] = {
+        { "Korean", "\xed\x95\x9c" },     // 한
+        { "Cyrillic", "\xd0\x96" },       // Ж
+        { "Greek", "\xce\xa9" },          // Ω
+        { "Arabic", "\xd8\xb9" },         // ع
+        { "Hiragana", "\xe3\x81\x82" },   // あ
+        { "Emoji", "\xf0\x9f\x98\x80" },  // 😀: a glyph where a face has one, else the box
+        { "Devanagari", "\xe0\xa4\x95" }, // क
+    };
+    for (const auto& c : scripts)
+        EXPECT_GT (ink (glyph (juce::CharPointer_UTF8 (c.utf8))), 10) << c.name;
 
     language = "ja";
     typeface.onLanguageChanged();
@@ -103,8 +132,12 @@ TEST_F (TypefaceFixture, JapaneseAndChineseDrawGlyphsNotBoxes)
     const auto nichi = glyph (juce::CharPointer_UTF8 ("\xe6\x97\xa5"));
     const auto go = glyph (juce::CharPointer_UTF8 ("\xe8\xaa\x9e"));
     EXPECT_GT (ink (nichi), 40);
-    EXPECT_GT (ink (go), ink (nichi)); // 語 has far more strokes than 日
+    EXPECT_GT (ink (go), ink (nichi));
     EXPECT_FALSE (sameImages (nichi, go));
+    // The fallback glyph is the CJK face's own, at the same size.
+    EXPECT_NEAR ((double) ink (latinNichi), (double) ink (nichi), 0.15 * ink (nichi));
+    for (const auto& c : scripts)
+        EXPECT_GT (ink (glyph (juce::CharPointer_UTF8 (c.utf8))), 10) << c.name << " in Japanese";
 
     language = "zh-CN";
     typeface.onLanguageChanged();
@@ -113,12 +146,32 @@ TEST_F (TypefaceFixture, JapaneseAndChineseDrawGlyphsNotBoxes)
     const auto wen = glyph (juce::CharPointer_UTF8 ("\xe6\x96\x87"));   // 文
     EXPECT_GT (ink (zhong), 40);
     EXPECT_FALSE (sameImages (zhong, wen));
+    EXPECT_GT (ink (glyph ("Zento")), 40) << "Latin in the CJK face";
 
     const auto dir = screenshotsDir ("fonts");
-    savePng (boxNichi, dir.getChildFile ("ja-with-latin-face.png"));
+    savePng (latinNichi, dir.getChildFile ("en-nichi-from-fallback.png"));
+    savePng (missing, dir.getChildFile ("en-missing-box.png"));
     savePng (nichi, dir.getChildFile ("ja-nichi.png"));
     savePng (go, dir.getChildFile ("ja-go.png"));
     savePng (zhong, dir.getChildFile ("zh-zhong.png"));
+}
+
+TEST (SystemFonts, FindsFacesAndTheFirstFaceWithACharacter)
+{
+    using padkit::ui::SystemFonts;
+    const auto latin = SystemFonts::find ("DejaVu Sans", "Book");
+    ASSERT_TRUE (latin.isValid()) << "fonts-dejavu-core is installed by scripts/setup";
+    EXPECT_TRUE (latin.file.existsAsFile());
+    const auto cjk = SystemFonts::find ("Noto Sans CJK KR", "Bold");
+    ASSERT_TRUE (cjk.isValid()) << "fonts-noto-cjk is installed by scripts/setup";
+    EXPECT_GE (cjk.index, 0);
+    EXPECT_FALSE (SystemFonts::find ("No Such Family", "Regular").isValid());
+
+    const juce::StringArray preferred{ "DejaVu Sans", "Noto Sans CJK JP" };
+    EXPECT_EQ (SystemFonts::findForCharacter ('A', preferred, false).family, "DejaVu Sans");
+    EXPECT_EQ (SystemFonts::findForCharacter (0x65e5, preferred, false).family, "Noto Sans CJK JP"); // 日
+    EXPECT_EQ (SystemFonts::findForCharacter (0x65e5, { "Noto Sans CJK KR" }, true).family, "Noto Sans CJK KR");
+    EXPECT_FALSE (SystemFonts::findForCharacter (0x10fffd, preferred, false).isValid());
 }
 
 // Latin text drawn before a switch is laid out again with the new face's widths.

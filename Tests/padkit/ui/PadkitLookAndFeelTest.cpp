@@ -30,6 +30,35 @@ TEST_F (LookAndFeelFixture, ColoursOfTheSchemeAndTheDefaultsBeneath)
     EXPECT_EQ (lf.findColour (juce::Label::textColourId), base.findColour (juce::Label::textColourId));
 }
 
+// The percentage reads over both parts of the bar: dark on the white fill,
+// white on the dark track (the framework's one mid grey was pale on white).
+TEST_F (LookAndFeelFixture, ProgressTextContrastsWithThePartOfTheBarUnderIt)
+{
+    double progress = 1.0;
+    juce::ProgressBar bar (progress);
+    bar.setSize (300, 20);
+
+    const auto draw = [&] (double value)
+    {
+        return render (300, 20, [&] (juce::Graphics& g)
+                       { lf.drawProgressBar (g, bar, 300, 20, value, juce::String (juce::roundToInt (value * 100)) + "%"); });
+    };
+    const auto isDark = [] (juce::Colour c)
+    { return c.getAlpha() > 200 && c.getPerceivedBrightness() < 0.5f; };
+    const auto isLight = [] (juce::Colour c)
+    { return c.getAlpha() > 200 && c.getPerceivedBrightness() > 0.7f; };
+
+    const auto full = draw (1.0);
+    const juce::Rectangle<int> textArea (120, 3, 60, 14);
+    EXPECT_GT (countPixels (full, textArea, isDark), 15) << "100% is drawn dark on the white fill";
+
+    const auto empty = draw (0.0);
+    EXPECT_GT (countPixels (empty, textArea, isLight), 8) << "0% is drawn light on the dark track";
+
+    savePng (full, screenshotsDir ("look-and-feel").getChildFile ("progress-100.png"));
+    savePng (draw (0.5), screenshotsDir ("look-and-feel").getChildFile ("progress-50.png"));
+}
+
 TEST_F (LookAndFeelFixture, NarrowScrollBarIsDrawnByTheBaseClass)
 {
     juce::ScrollBar bar (true);
