@@ -19,7 +19,9 @@ GainSliderComp::Slider::Slider()
 {
     using Limits = padkit::dataset::DeviceLimits;
 
-    setSliderStyle (juce::Slider::Rotary);
+    // Up or right is louder, as on a mixer; the pointer's angle around the
+    // knob is hard to follow on a 70 px knob.
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setRange (Limits::minGainDb, Limits::maxGainDb, 0.01);
     setSkewFactorFromMidPoint (0.0);
     setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
@@ -38,6 +40,27 @@ double GainSliderComp::Slider::getValueFromText (const juce::String& text)
         return getValue();
 
     return trimmed.getDoubleValue();
+}
+
+void GainSliderComp::Slider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! isEnabled() || ! isVisible())
+        return;
+
+    // Whole notches of a wheel (and their sum for a touchpad's small steps)
+    // move by a fixed step in dB, whatever the skew of the travel.
+    const auto delta = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? wheel.deltaX : wheel.deltaY;
+    wheelNotches += (wheel.isReversed ? -delta : delta) / wheelDeltaPerNotch;
+
+    const auto notches = (int) wheelNotches;
+    if (notches == 0)
+        return;
+
+    wheelNotches -= (float) notches;
+    juce::ignoreUnused (e);
+
+    const auto target = juce::jlimit (getMinimum(), getMaximum(), getValue() + notches * wheelStepDb);
+    setValue (snapValue (std::round (target * 100.0) / 100.0, notDragging), juce::sendNotificationSync);
 }
 
 juce::String GainSliderComp::Slider::getTextFromValue (double value)
