@@ -23,6 +23,12 @@ public:
                   << resolver.getErrorMessage (code) << "\n";
     }
 
+    void sendErrorMessageAbout (padkit::service::ErrorCode code, padkit::ui::MessageType type, const juce::String& subject) override
+    {
+        sendErrorMessage (code, type);
+        std::cerr << "zento8: " << subject << "\n";
+    }
+
 private:
     const padkit::service::MessageResolver& resolver;
 };

@@ -22,11 +22,18 @@ class RecordingService : public padkit::service::PadkitService
 {
 public:
     std::vector<std::pair<ErrorCode, MessageType>> errors;
+    juce::StringArray subjects;
 
     void sendErrorMessage (ErrorCode code, MessageType type) override
     {
         errors.emplace_back (code, type);
         PadkitService::sendErrorMessage (code, type);
+    }
+
+    void sendErrorMessageAbout (ErrorCode code, MessageType type, const juce::String& subject) override
+    {
+        subjects.add (subject);
+        sendErrorMessage (code, type);
     }
 };
 

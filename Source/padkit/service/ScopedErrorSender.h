@@ -17,17 +17,34 @@ public:
 
     ~ScopedErrorSender()
     {
-        if (code != ErrorCode::None)
+        if (code == ErrorCode::None)
+            return;
+
+        if (subject.isEmpty())
             target.sendErrorMessage (code, type);
+        else
+            target.sendErrorMessageAbout (code, type, subject);
     }
 
     /** A later call replaces an earlier one. */
-    void setCode (ErrorCode newCode) noexcept { code = newCode; }
+    void setCode (ErrorCode newCode) noexcept
+    {
+        code = newCode;
+        subject.clear();
+    }
+
+    /** The code with what it concerns, shown beneath its message. */
+    void setCode (ErrorCode newCode, const juce::String& newSubject)
+    {
+        code = newCode;
+        subject = newSubject;
+    }
     ErrorCode getCode() const noexcept { return code; }
 
 private:
     ISendErrorMessage& target;
     ErrorCode code = ErrorCode::None;
+    juce::String subject;
     const padkit::ui::MessageType type = padkit::ui::MessageType::Error;
 
     JUCE_DECLARE_NON_COPYABLE (ScopedErrorSender)
