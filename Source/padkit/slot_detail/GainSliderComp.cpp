@@ -44,7 +44,9 @@ double GainSliderComp::Slider::getValueFromText (const juce::String& text)
 
 void GainSliderComp::Slider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! isEnabled() || ! isVisible())
+    // The value box passes its wheel to the knob once as its child and once
+    // as a listener: only the first counts.
+    if (! isEnabled() || ! isVisible() || e.eventComponent != this)
         return;
 
     // Whole notches of a wheel (and their sum for a touchpad's small steps)
@@ -57,7 +59,6 @@ void GainSliderComp::Slider::mouseWheelMove (const juce::MouseEvent& e, const ju
         return;
 
     wheelNotches -= (float) notches;
-    juce::ignoreUnused (e);
 
     const auto target = juce::jlimit (getMinimum(), getMaximum(), getValue() + notches * wheelStepDb);
     setValue (snapValue (std::round (target * 100.0) / 100.0, notDragging), juce::sendNotificationSync);
@@ -83,6 +84,11 @@ juce::Label* GainSliderComp::LookAndFeel::createSliderTextBox (juce::Slider& sli
 {
     auto* label = padkit::LookAndFeel::createSliderTextBox (slider);
     label->setFont (juce::Font (12.0f));
+
+    // The value sits in the middle of the knob, where a musician grabs it: a
+    // drag there turns the knob (a click still opens the value for typing,
+    // the wheel passes to the knob by itself).
+    label->addMouseListener (&slider, false);
     return label;
 }
 

@@ -233,6 +233,17 @@ TEST (GainSliderComp, DragsUpOrRightAreLouderAndTheWheelStepsHalfADecibel)
     EXPECT_NEAR (slider.getValue(), -3.27, 1.0e-9);
     EXPECT_EQ (recorder.values.size(), 3u);
 
+    // The value box in the middle hands its events to the knob as well; its
+    // wheel counts once, through the knob itself.
+    juce::Label* box = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+    const juce::MouseEvent fromBox (source, { 20.0f, 7.0f }, {}, 1.0f, 0, 0, 0, 0, box, box, juce::Time::getCurrentTime(), { 20.0f, 7.0f }, juce::Time::getCurrentTime(), 0, false);
+    slider.mouseWheelMove (fromBox, { 0.0f, notch, false, false, false });
+    EXPECT_NEAR (slider.getValue(), -3.27, 1.0e-9);
+
     slider.setValue (8.8, juce::dontSendNotification);
     slider.mouseWheelMove (at, { 0.0f, notch, false, false, false });
     EXPECT_DOUBLE_EQ (slider.getValue(), 9.0);
