@@ -15,7 +15,7 @@ public:
     virtual void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type) = 0;
 
     /** A code with what it concerns (such as the banks over a limit), shown
-        beneath the code's message; a receiver that cannot show it reports the
+        with the code's message; a receiver that cannot show it reports the
         code alone. */
     virtual void sendErrorMessageAbout (ErrorCode code, padkit::ui::MessageType type, const juce::String& subject)
     {

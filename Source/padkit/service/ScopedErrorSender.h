@@ -33,7 +33,7 @@ public:
         subject.clear();
     }
 
-    /** The code with what it concerns, shown beneath its message. */
+    /** The code with what it concerns, shown with its message. */
     void setCode (ErrorCode newCode, const juce::String& newSubject)
     {
         code = newCode;

@@ -211,7 +211,9 @@ void ServiceContext::sendErrorMessageAbout (ErrorCode code, MessageType type, co
     if (messageManager == nullptr || messageResolver == nullptr)
         return;
 
-    messageManager->add (messageResolver->getErrorMessage (code) + "\n" + subject, type);
+    // The message strip shows one line: what to fix comes first, so it is
+    // the part that stays visible when a long text wraps.
+    messageManager->add (subject + "  " + messageResolver->getErrorMessage (code), type);
 }
 
 bool ServiceContext::checkBankTimes (ScopedErrorSender& sender) const
