@@ -24,6 +24,7 @@ constexpr int noLimit = 0x3fffffff;
 constexpr int titleBarAllowance = 40;
 
 const juce::Identifier windowStateKey ("MainWindowState");
+constexpr int placementDelayMs = 300;
 } // namespace
 
 const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
@@ -125,9 +126,14 @@ void TesseloApplication::componentBeingDeleted (juce::Component& component)
     if (mainWindow != nullptr)
     {
         mainWindow->setVisible (true);
-        // The window manager places a window as it is mapped; only a mapped
-        // window is moved back where it was left.
-        mainWindow->restoreSavedPlacement();
+
+        // The window manager places a window as it maps it and tells the
+        // framework a moment later; only then is it moved back where it was
+        // left (earlier, the framework would take it as already there).
+        juce::Timer::callAfterDelay (placementDelayMs, [window = juce::Component::SafePointer<MainWindow> (mainWindow.get())]
+                                     {
+                                         if (window != nullptr)
+                                             window->restoreSavedPlacement(); });
         offerCrashReports();
     }
 }
