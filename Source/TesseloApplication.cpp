@@ -13,9 +13,18 @@
 
 namespace
 {
-constexpr int minimumWidth = 1280;
-constexpr int minimumHeight = 800;
+// Small enough for a 1280 x 720 desktop with a panel and a title bar; below
+// the editor's own minimum it scrolls inside the window.
+constexpr int minimumWidth = 1024;
+constexpr int minimumHeight = 600;
 constexpr int noLimit = 0x3fffffff;
+
+// Room left for the window manager's title bar when the first size is fitted
+// to the desktop (the native title bar lies outside the window).
+constexpr int titleBarAllowance = 40;
+
+const juce::Identifier windowStateKey ("MainWindowState");
+constexpr int placementDelayMs = 300;
 } // namespace
 
 const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
@@ -60,6 +69,7 @@ void TesseloApplication::initialise (const juce::String& commandLine)
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
+    x11EventPump = std::make_unique<X11EventPump>();
 
     common::UsageLogger::appDidInitialize();
     if (common::updater::Updater::isConfiguredInBuild())
@@ -86,7 +96,13 @@ void TesseloApplication::shutdown()
         common::crash::CrashReporter::setShuttingDown (true);
     }
 
+    // Reopens where and as large as it is left; the settings write it when
+    // they go, after this.
+    if (mainWindow != nullptr)
+        common::AppSettingsSingleton::getInstance()->setProperty (windowStateKey, mainWindow->getWindowStateAsString());
+
     // Deleting the window destroys the editor; records write pending changes then.
+    x11EventPump.reset();
     mainWindow.reset();
     projectLock.reset();
 }
@@ -110,6 +126,14 @@ void TesseloApplication::componentBeingDeleted (juce::Component& component)
     if (mainWindow != nullptr)
     {
         mainWindow->setVisible (true);
+
+        // The window manager places a window as it maps it and tells the
+        // framework a moment later; only then is it moved back where it was
+        // left (earlier, the framework would take it as already there).
+        juce::Timer::callAfterDelay (placementDelayMs, [window = juce::Component::SafePointer<MainWindow> (mainWindow.get())]
+                                     {
+                                         if (window != nullptr)
+                                             window->restoreSavedPlacement(); });
         offerCrashReports();
     }
 }
@@ -168,7 +192,31 @@ TesseloApplication::MainWindow::MainWindow (const juce::String& name)
     setContentOwned (new MainComponent(), true);
     setResizable (true, true);
     addToDesktop();
-    centreWithSize (getWidth(), getHeight());
+    placeOnScreen();
+}
+
+bool TesseloApplication::MainWindow::restoreSavedPlacement()
+{
+    const auto saved = common::AppSettingsSingleton::getInstance()->getProperty (windowStateKey, {}).toString();
+
+    // The framework keeps a restored window on a display that still exists.
+    return saved.isNotEmpty() && restoreWindowStateFromString (saved);
+}
+
+void TesseloApplication::MainWindow::placeOnScreen()
+{
+    if (restoreSavedPlacement())
+        return;
+
+    // First start: the designed size, unless the desktop's free area is smaller.
+    auto width = getWidth(), height = getHeight();
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        width = juce::jlimit (minimumWidth, width, display->userArea.getWidth());
+        height = juce::jlimit (minimumHeight, height, display->userArea.getHeight() - titleBarAllowance);
+    }
+
+    centreWithSize (width, height);
 }
 
 void TesseloApplication::MainWindow::closeButtonPressed()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "X11EventPump.h"
 #include "common/ProjectLock.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -32,7 +33,12 @@ public:
         explicit MainWindow (const juce::String& name);
         void closeButtonPressed() override;
 
+        /** Where and as large as the window was left; false when nothing was kept. */
+        bool restoreSavedPlacement();
+
     private:
+        void placeOnScreen();
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 
@@ -41,6 +47,7 @@ private:
     void offerCrashReports();
 
     std::unique_ptr<common::ProjectLock> projectLock; // one writer of the data set at a time
+    std::unique_ptr<X11EventPump> x11EventPump;       // X events Xlib read early are handled at once
     juce::SplashScreen* splashScreen = nullptr;       // deletes itself; we are told through the listener
     std::unique_ptr<MainWindow> mainWindow;
     bool crashReporterStarted = false;

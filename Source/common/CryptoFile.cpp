@@ -3,6 +3,8 @@
 #include "common/AppInfo.h"
 #include "common/CheckedFileWriter.h"
 
+#include <vector>
+
 namespace common
 {
 JUCE_IMPLEMENT_SINGLETON (CryptoFile)
@@ -111,5 +113,41 @@ juce::StringArray CryptoFile::readRecords (const juce::File& file, juce::int64& 
     }
 
     return records;
+}
+
+juce::Result CryptoFile::dropOldestRecords (const juce::File& file, juce::int64 maxBytes) const
+{
+    juce::MemoryBlock whole;
+    if (! file.loadFileAsData (whole))
+        return juce::Result::fail ("could not read " + file.getFullPathName());
+
+    // Where each whole record starts; a damaged tail hides everything after
+    // it from every reader, so it goes with the oldest records.
+    std::vector<size_t> starts;
+    const auto size = whole.getSize();
+    size_t end = 0;
+
+    while (end + 4 <= size)
+    {
+        const auto count = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (whole.getData()) + end);
+        if (count <= 0 || count > maxRecordBytes || (size_t) count > size - end - 4)
+            break;
+
+        starts.push_back (end);
+        end += 4 + (size_t) count;
+    }
+
+    size_t keepFrom = end;
+    for (const auto start : starts)
+        if ((juce::int64) (end - start) <= maxBytes)
+        {
+            keepFrom = start;
+            break;
+        }
+
+    if (keepFrom == 0 && end == size)
+        return juce::Result::ok();
+
+    return CheckedFileWriter::writeFile (file, static_cast<const char*> (whole.getData()) + keepFrom, end - keepFrom);
 }
 } // namespace common

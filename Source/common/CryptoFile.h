@@ -41,6 +41,10 @@ public:
         is missing, empty or short; consumedBytes tells how far that was. */
     juce::StringArray readRecords (const juce::File& file, juce::int64& consumedBytes) const;
 
+    /** Keeps the newest whole records that fit in maxBytes and drops the
+        older ones (and any damaged tail). */
+    juce::Result dropOldestRecords (const juce::File& file, juce::int64 maxBytes) const;
+
     /** Records larger than this are taken for damage. */
     static constexpr int maxRecordBytes = 1024 * 1024;
 

@@ -42,6 +42,10 @@ public:
         empty when none are configured or they do not decipher. */
     static juce::String getConfiguredCredentials();
 
+    /** The "$session" file is cut back to three quarters of this at start-up
+        when it has grown past it, dropping the oldest records. */
+    static constexpr juce::int64 maxSessionBytes = 1024 * 1024;
+
     UsageLogger() = delete;
 };
 } // namespace common

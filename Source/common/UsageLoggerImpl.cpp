@@ -66,6 +66,12 @@ void UsageLoggerImpl::completeLastLog()
 
     shutdownFile.deleteFile();
 
+    // Without a service (or while uploads fail) nothing ever empties the
+    // session file: past its cap the oldest records go, with room to spare so
+    // that the file is not rewritten at every start.
+    if (accumulator->getSessionFile().getSize() > UsageLogger::maxSessionBytes)
+        CryptoFile::getInstance()->dropOldestRecords (accumulator->getSessionFile(), UsageLogger::maxSessionBytes * 3 / 4);
+
     juce::int64 consumed = 0;
     const auto records = CryptoFile::getInstance()->readRecords (accumulator->getSessionFile(), consumed);
     juce::String block;

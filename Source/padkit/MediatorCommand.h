@@ -27,6 +27,16 @@ public:
         run();
     }
 
+    /** Executes the operation on the message thread and records its use in
+        the usage log only when it succeeded. */
+    void executeCounting (void (*countUse)())
+    {
+        ZENTO_ASSERT_MESSAGE_THREAD;
+
+        if (run())
+            countUse();
+    }
+
     /** Executes the operation and returns its result. */
     bool run()
     {

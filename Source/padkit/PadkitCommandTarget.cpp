@@ -53,7 +53,7 @@ bool PadkitCommandTarget::perform (const InvocationInfo& info)
     switch (info.commandID)
     {
         case exportCommand:
-            padkit::ui::DialogHelper::showExportDialog (mediator);
+            mediator.showExportDialog();
             return true;
         case importCommand:
             padkit::ui::DialogHelper::showImportDialog (mediator);

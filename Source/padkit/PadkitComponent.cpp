@@ -6,6 +6,7 @@
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
+#include "padkit/browse/BankCollectionPage.h"
 #include "padkit/browse/BrowseView.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/dataset/DeviceLimits.h"
@@ -80,6 +81,8 @@ PadkitComponent::PadkitComponent()
     addAndMakeVisible (*bankView);
     bankViewModel->addObserver (bankView.get());
     service->addClipboardObserver (bankView.get());
+    browseView->getCollectionPage().bankTimeSec = [view = bankView.get()] (int bankIndex)
+    { return view->getTimeSec (bankIndex); };
 
     slotView = std::make_unique<padkit::slot::SlotView> (*slotViewModel, slotPadViewModel.get());
     slotView->setName ("slotView");

@@ -15,15 +15,15 @@ class PadkitMenuCommand : public MediatorCommand<Operation, juce::File, juce::Th
 public:
     void execute() override
     {
-        if (countUse != nullptr)
-            countUse();
-
         if (! this->run())
             throw std::runtime_error (failureText);
+
+        if (countUse != nullptr)
+            countUse();
     }
 
 protected:
-    /** countUseIn tells the usage log that the command ran. */
+    /** countUseIn tells the usage log that the operation succeeded. */
     PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window, const char* failureTextIn, void (*countUseIn)() = nullptr)
         : MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*> (mediatorIn, file, window)
         , failureText (failureTextIn)

@@ -56,12 +56,13 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
     EXPECT_GE (splashMs, 1800) << "main window appeared too early";
     EXPECT_LE (splashMs, 5000) << "main window appeared too late";
 
-    // The window cannot be made smaller than 1280 x 800. The limit includes the
-    // window manager's frame, so the client area may be a few pixels smaller.
-    // The application answers the resize itself, later under load.
-    run ({ "xdotool", "windowsize", "--sync", mainWindow.id, "800", "600" });
+    // The window cannot be made smaller than 1024 x 600, which fits a
+    // 1280 x 720 desktop. The limit includes the window manager's frame, so
+    // the client area may be a few pixels smaller. The application answers
+    // the resize itself, later under load.
+    run ({ "xdotool", "windowsize", "--sync", mainWindow.id, "800", "500" });
     const auto resized = waitForWindow (title, 5000, [&] (const WindowInfo& w)
-                                        { return w.id == mainWindow.id && w.width >= 1240 && w.height >= 740; });
+                                        { return w.id == mainWindow.id && w.width >= 990 && w.width <= 1024 && w.height >= 560 && w.height <= 600; });
     EXPECT_FALSE (resized.id.isEmpty()) << "the window stayed below its minimum size";
 
     const auto settingsFile = home.get().getChildFile (".local/share/com.orvelle.zento8samplemanager/settings/settings.json");

@@ -10,6 +10,7 @@
 #include "padkit/ServiceFixture.h"
 #include "padkit/bank/EditableTextCustomComponent.h"
 #include "padkit/bank/FavoriteColumnCustomComponent.h"
+#include "padkit/bank/NumberColumnCustomComponent.h"
 #include "padkit/bank/TimeColumnCustomComponent.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/UiTestHelpers.h"
@@ -198,6 +199,11 @@ TEST_F (BankViewFixture, MetersFillAtSixteenSecondsAndTurnRedBeyond)
         EXPECT_EQ (meter->getTime(), c.seconds);
         EXPECT_EQ (meter->getContent().getTooltip(), c.tooltip);
 
+        // A bank the device cannot play is marked in the number and the name too.
+        const auto over = c.seconds > 16.0;
+        EXPECT_EQ (cell<padkit::bank::NumberColumnCustomComponent> (BankView::numberColumn, row)->isOverLimit(), over);
+        EXPECT_EQ (cell<padkit::bank::EditableTextCustomComponent> (BankView::nameColumn, row)->findColour (juce::Label::textColourId) == juce::Colours::red, over);
+
         // The meter: 80 x 10 centred in its cell, outlined, the bar inside.
         const auto cellArea = view->getLocalArea (meter, meter->getLocalBounds());
         const auto box = juce::Rectangle<int> (80, 10).withCentre (cellArea.getCentre());
@@ -262,6 +268,34 @@ TEST_F (BankViewFixture, RenameRefusesAnotherBanksNameAndClearsOnEmptyText)
     ASSERT_NE (name, nullptr);
     EXPECT_NE (name->getCurrentTextEditor(), nullptr);
     EXPECT_EQ (table().getSelectedRow(), 6);
+    name->hideEditor (true);
+}
+
+TEST_F (BankViewFixture, OneClickOnAnEmptyNameStartsEditingIt)
+{
+    service.changeBankName (6, "Live");
+
+    // A named row only selects; a drag from an empty one only drags.
+    click (rowPoint (6));
+    EXPECT_EQ (cell<padkit::bank::EditableTextCustomComponent> (BankView::nameColumn, 6)->getCurrentTextEditor(), nullptr);
+    const auto t = juce::Time::getMillisecondCounter();
+    mouse (rowPoint (3), juce::ModifierKeys::leftButtonModifier, t);
+    mouse (rowPoint (3, 160), juce::ModifierKeys::leftButtonModifier, t + 10);
+    mouse (rowPoint (3, 160), {}, t + 20);
+    EXPECT_EQ (cell<padkit::bank::EditableTextCustomComponent> (BankView::nameColumn, 3)->getCurrentTextEditor(), nullptr);
+    test::app::closeDialogsAndFades();
+
+    // One click on the invitation opens the editor, which has the keys.
+    click (rowPoint (2));
+    auto* name = cell<padkit::bank::EditableTextCustomComponent> (BankView::nameColumn, 2);
+    ASSERT_NE (name, nullptr);
+    auto* editor = name->getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return editor->hasKeyboardFocus (false); },
+                                  2000));
+    EXPECT_EQ (table().getSelectedRow(), 2);
+
     name->hideEditor (true);
 }
 

@@ -101,13 +101,15 @@ TEST (BankViewWindow, RenameDragAndExportInTheRealWindow)
         juce::Thread::sleep (600);
         screenshot ("bank-view-04-dropped");
 
-        // EXPORT opens the export dialog.
+        // EXPORT with bank 3 over the budget: the message naming it comes
+        // first, and no drive is asked for.
         moveTo (10 + 207, menuBarHeight + 10 + 297 + 20);
         run ({ "xdotool", "click", "1" });
-        const auto exportDialog = waitForWindow ("Export", 10000);
-        EXPECT_FALSE (exportDialog.id.isEmpty());
-        screenshot ("bank-view-05-export");
-        keys ({ "Escape" });
+        const auto exportDialog = waitForWindow ("Export", 2000);
+        EXPECT_TRUE (exportDialog.id.isEmpty());
+        screenshot ("bank-view-05-export-refused");
+        if (! exportDialog.id.isEmpty())
+            keys ({ "Escape" });
         juce::Thread::sleep (300);
 
         app.interrupt();

@@ -166,13 +166,11 @@ TEST (MenuCommandsWindow, CancelledAndInterruptedBackupsLeaveNothingBehind)
     screenshot ("09-after-cancel");
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing half-written";
 
-    // Export with no removable drive.
+    // Export of banks longer than the device plays: refused with the banks
+    // named before any drive is asked for.
     app.fileMenu (exportItem);
-    ASSERT_FALSE (waitForWindow ("Export", 10000).id.isEmpty());
-    juce::Thread::sleep (300);
-    screenshot ("10-export-no-drive");
-    keys ({ "Return" });
-    EXPECT_TRUE (waitForNoWindow ("Export", 5000));
+    EXPECT_TRUE (waitForWindow ("Export", 2000).id.isEmpty());
+    screenshot ("10-export-over-limit");
 
     // Quitting during a backup cancels it and releases the data folder.
     app.fileMenu (backupItem);

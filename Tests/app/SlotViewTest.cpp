@@ -286,6 +286,9 @@ TEST_F (SlotViewFixture, RenameCommitsTheTypedName)
     EXPECT_FALSE (name->getWantsKeyboardFocus());
     auto* editor = name->getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
+
+    // The editor writes on the line the label drew: centred in the row.
+    EXPECT_NEAR (editor->getCaretRectangle().toFloat().getCentreY(), (float) name->getHeight() / 2.0f, 2.0f);
     editor->setText ("Rim Shot");
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_TRUE (test::pumpUntil ([&]

@@ -5,6 +5,7 @@
 
 #include "common/AppConstants.h"
 #include "common/AppInfo.h"
+#include "common/CryptoFile.h"
 #include "common/UsageLogger.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestHelpers.h"
@@ -152,5 +153,47 @@ TEST (UsageLog, TwoScriptedRunsLeaveCompleteDecipherableRecordsAndUploadOnlyWhen
     EXPECT_GE ((double) records[1]["value2"], 0.0);
     UsageLogger::appWillShutdown (3, "de");
     UsageLogger::setLogService ({}, {});
+}
+
+TEST (UsageLog, WithoutAServiceTheSessionFileDropsItsOldestRecordsPastItsCap)
+{
+    test::ScopedProjectDir project;
+    UsageLogger::setLogService ({}, {});
+    const auto logDir = common::AppConstants::getLogDir();
+    ASSERT_TRUE (logDir.createDirectory());
+    const auto session = logDir.getChildFile ("$session");
+
+    // Years of sessions that were never uploaded.
+    const auto padding = juce::String::repeatedString ("x", 8000);
+    int written = 0;
+    while (session.getSize() <= UsageLogger::maxSessionBytes)
+        ASSERT_TRUE (common::CryptoFile::getInstance()->appendRecord (session, "{\"n\":" + juce::String (written++) + ",\"p\":\"" + padding + "\"}").wasOk());
+
+    UsageLogger::appDidInitialize();
+    UsageLogger::appWillShutdown (0, "en");
+    UsageLogger::simulateProcessEndForTesting();
+
+    const auto records = readSession (session);
+    EXPECT_LE (session.getSize(), UsageLogger::maxSessionBytes);
+    EXPECT_GE (session.getSize(), UsageLogger::maxSessionBytes / 2);
+
+    // The newest stay in order, this run's own after them.
+    juce::Array<int> numbers;
+    for (const auto& r : records)
+        if (r.hasProperty ("n"))
+            numbers.add ((int) r["n"]);
+    ASSERT_FALSE (numbers.isEmpty());
+    EXPECT_EQ (numbers.getLast(), written - 1);
+    EXPECT_GT (numbers.getFirst(), 0);
+    for (int i = 1; i < numbers.size(); ++i)
+        EXPECT_EQ (numbers[i], numbers[i - 1] + 1);
+    EXPECT_TRUE (namesOf (records).contains ("Static/MENU/Language"));
+
+    // Below the cap nothing is rewritten.
+    const auto size = session.getSize();
+    UsageLogger::appDidInitialize();
+    EXPECT_GE (session.getSize(), size);
+    UsageLogger::appWillShutdown (0, "en");
+    UsageLogger::simulateProcessEndForTesting();
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "ServiceFixture.h"
+#include "padkit/ui/DialogHelper.h"
 
 using padkit::dataset::DeviceLimits;
 using test::ErrorCode;
@@ -169,9 +170,12 @@ TEST_F (EditFixture, SavingToTheCollectionChecksSixteenSecondsAndTheLimitOfOneHu
     auto& longSlot = slotOf (0, 3);
 
     longSlot.setSampleRange ({ 0, frames (DeviceLimits::maxBankTimeSec + 0.001) - frames (DeviceLimits::minAudioSec) });
+    modelBank (0).setBankName ("Live Set");
     EXPECT_FALSE (service.addToCollection (0, -1, {}));
     EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BankTooLong });
+    EXPECT_EQ (service.subjects, juce::StringArray ("Over 16 seconds: BANK 1 \"Live Set\""));
     EXPECT_EQ (service.getDataSet().getBankCollection()->size(), 0);
+    modelBank (0).setBankName ({});
 
     longSlot.setSampleRange ({ 0, frames (DeviceLimits::maxBankTimeSec) - frames (DeviceLimits::minAudioSec) });
     service.errors.clear();
@@ -282,4 +286,15 @@ TEST_F (ServiceFixture, ExportRefusesABankOverSixteenSeconds)
     EXPECT_FALSE (service.exportBanks (drive.get(), nullptr));
     EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BankTooLong });
     EXPECT_EQ (drive.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing is written";
+
+    // Every bank over the limit is named, before a drive is asked for.
+    ASSERT_TRUE (service.selectBank (11));
+    ASSERT_TRUE (service.assignAudioFile (0, makeWav ("Long2.wav", DeviceLimits::maxBankTimeSec + 0.5)));
+    ASSERT_TRUE (service.changeBankName (11, "Outro"));
+    service.errors.clear();
+    service.subjects.clear();
+    EXPECT_FALSE (service.showExportDialog());
+    EXPECT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::BankTooLong });
+    EXPECT_EQ (service.subjects, juce::StringArray ("Over 16 seconds: BANK 7, BANK 12 \"Outro\""));
+    EXPECT_EQ (padkit::ui::DialogHelper::getCurrentAlert(), nullptr) << "no drive selection";
 }

@@ -148,6 +148,18 @@ TEST_F (ServiceFixture, NamesAreCutToFiftyCharactersWithAWarning)
         EXPECT_EQ (modelBank (0).getBankName(), name.substring (0, DeviceLimits::maxNameLength));
         EXPECT_EQ (service.errors.size(), c.warns ? 2u : 0u) << c.length;
     }
+
+    // Spaces at either end go, as typed in the window or given to the tool;
+    // the fifty characters count after them.
+    service.errors.clear();
+    const auto padded = "  " + juce::String::repeatedString ("p", DeviceLimits::maxNameLength) + " \t";
+    EXPECT_TRUE (service.changeSlotName (0, padded));
+    EXPECT_TRUE (service.changeBankName (0, "  Live Set "));
+    EXPECT_TRUE (service.addToCollection (0, -1, " Saved "));
+    EXPECT_EQ (slotOf (0, 0).getSlotName(), padded.trim());
+    EXPECT_EQ (modelBank (0).getBankName(), "Live Set");
+    EXPECT_EQ ((*service.getDataSet().getBankCollection())[0]->getBankName(), "Saved");
+    EXPECT_TRUE (service.errors.empty());
 }
 
 TEST_F (ServiceFixture, FirstTwoSlotsNeverLoop)

@@ -5,6 +5,11 @@
 #include "common/AppConstants.h"
 #include "common/CryptoFile.h"
 #include "common/UsageLogger.h"
+#include "padkit/ExportCmd.h"
+#include "padkit/slot_detail/CalcBpmCmd.h"
+#include "padkit/slot_detail/ChangeEndTimeCmd.h"
+#include "padkit/slot_detail/ChangeSlotTimeRangeCmd.h"
+#include "padkit/slot_detail/ChangeStartTimeCmd.h"
 
 using test::ServiceFixture;
 
@@ -38,4 +43,37 @@ TEST_F (ServiceFixture, AssigningAndExportingRecordUsageEvents)
     EXPECT_EQ (records[5]["name"].toString(), "General");
     EXPECT_EQ ((int) records[5]["value1"], 1);
     EXPECT_EQ ((int) records[5]["value2"], 1); // the first bank is the favourite of a new set
+}
+
+TEST_F (ServiceFixture, CommandsCountOnlyTheUsesThatSucceeded)
+{
+    using namespace padkit::slot_detail;
+    common::UsageLogger::setLogService ({}, {});
+    common::UsageLogger::appDidInitialize();
+    ASSERT_TRUE (service.assignAudioFile (0, makeWav ("Kick.wav", 1.0)));
+    ASSERT_TRUE (service.selectSlot (0));
+
+    // Refused: a negative start, an end beyond the audio, a range from
+    // before the start, a BPM outside calculation mode, an export to a drive
+    // that is not there.
+    ChangeStartTimeCmd (service, -1.0).execute();
+    ChangeEndTimeCmd (service, 5.0).execute();
+    ChangeSlotTimeRangeCmd (service, -0.5, 0.5).execute();
+    CalcBpmCmd (service, 0).execute();
+    const auto notADrive = makeWav ("Not a drive.wav", 0.1);
+    EXPECT_THROW (padkit::ExportCmd (service, notADrive, nullptr).execute(), std::runtime_error);
+
+    // Done: two adjustments of the length.
+    ChangeStartTimeCmd (service, 0.1).execute();
+    ChangeEndTimeCmd (service, 0.9).execute();
+    test::pumpFor (50);
+    common::UsageLogger::appWillShutdown (0, "en");
+
+    juce::int64 consumed = 0;
+    juce::StringArray counts;
+    for (const auto& text : common::CryptoFile::getInstance()->readRecords (common::AppConstants::getLogDir().getChildFile ("$session"), consumed))
+        if (const auto r = juce::JSON::parse (text); r["action"] == "Count")
+            counts.add (r["name"].toString() + "=" + r["value1"].toString());
+
+    EXPECT_EQ (counts.joinIntoString ("|"), "Adjust Length=2");
 }

@@ -83,6 +83,7 @@ public:
                 auto* cell = reuseOrMake<NumberColumnCustomComponent> (existing, [table]
                                                                        { return new NumberColumnCustomComponent (table); });
                 cell->setRow (row);
+                cell->setOverLimit (TimeColumnCustomComponent::isOverBudget (view.getTimeSec (row)));
                 return cell;
             }
             case nameColumn:
@@ -94,6 +95,12 @@ public:
                 if (! cell->isBeingEdited())
                     cell->setText (view.getText (nameColumn, row), juce::dontSendNotification);
                 cell->setScrollAllowed (selected && table->hasKeyboardFocus (true));
+
+                // A bank the device cannot play shows in red before any export is tried.
+                if (TimeColumnCustomComponent::isOverBudget (view.getTimeSec (row)))
+                    cell->setColour (juce::Label::textColourId, juce::Colours::red);
+                else
+                    cell->removeColour (juce::Label::textColourId);
                 return cell;
             }
             case timeColumn:
@@ -454,10 +461,13 @@ void BankView::onFavoriteClicked (int row)
         dispatcher.invokeSetFavoriteCmd (row);
 }
 
-void BankView::onNameEdited (int row, const juce::String& text)
+void BankView::onNameEdited (int row, const juce::String& typed)
 {
     if (! isValidRow (row))
         return;
+
+    // Compared as it will be stored: "Live " is Live.
+    const auto text = typed.trim();
 
     if (text.isNotEmpty() && existsInOtherRows (nameColumn, row, text))
     {

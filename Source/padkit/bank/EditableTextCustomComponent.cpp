@@ -8,6 +8,7 @@ EditableTextCustomComponent::EditableTextCustomComponent (BankView& view, juce::
     : EditableNameCell (tableToUse, [&view] (int rowIndex, const juce::String& text)
                         { view.onNameEdited (rowIndex, text); })
 {
+    setEditOnSingleClickWhenEmpty (true);
 }
 
 void EditableTextCustomComponent::paint (juce::Graphics& g)

@@ -16,6 +16,15 @@ void NumberColumnCustomComponent::setRow (int newRow)
     getContent().repaint();
 }
 
+void NumberColumnCustomComponent::setOverLimit (bool isOver)
+{
+    if (isOver == overLimit)
+        return;
+
+    overLimit = isOver;
+    getContent().repaint();
+}
+
 void NumberColumnCustomComponent::paintColumn (juce::Graphics& g, int width, int height)
 {
     // One pixel beyond the top and bottom, so only the column rules show.
@@ -25,8 +34,8 @@ void NumberColumnCustomComponent::paintColumn (juce::Graphics& g, int width, int
     if (getRow() < 0)
         return;
 
-    g.setColour (findColour (juce::ListBox::textColourId));
-    g.setFont (14.0f);
+    g.setColour (overLimit ? juce::Colours::red : findColour (juce::ListBox::textColourId));
+    g.setFont (juce::Font (14.0f, overLimit ? juce::Font::bold : juce::Font::plain));
     g.drawText (juce::String (getRow() + 1), 0, 0, width, height, juce::Justification::centred, false);
 }
 } // namespace padkit::bank

@@ -255,6 +255,12 @@ void BankCollectionPage::onItemDropped (int bankIndex, const juce::String& name)
     auto onSave = [safeThis, bankIndex] (const juce::String& newName)
     { return safeThis != nullptr && safeThis->saveAs (bankIndex, newName); };
 
+    if (bankTimeSec != nullptr && bankTimeSec (bankIndex) > DeviceLimits::maxBankTimeSec)
+    {
+        dispatcher.invokeAddBankCmd (bankIndex);
+        return;
+    }
+
     if (name.isEmpty())
     {
         padkit::ui::DialogHelper::showBankCollectionSaveAsDialog (getSuggestedName (name), onSave);

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,8 +53,13 @@ public:
     int getNumEntries() const noexcept { return numEntries; }
 
     /** A bank of the device set dropped here: saved under its name, or after
-        the overwrite / save-as question when that name is taken. */
+        the overwrite / save-as question when that name is taken. A bank
+        longer than the device plays goes straight to the service, which
+        refuses it, so the user learns that before typing a name. */
     void onItemDropped (int bankIndex, const juce::String& name);
+
+    /** The played time of a bank of the device set, as the bank list shows it. */
+    std::function<double (int bankIndex)> bankTimeSec;
 
     /** The name offered when a bank is saved under another name. */
     juce::String getSuggestedName (const juce::String& name) const;

@@ -2,12 +2,16 @@
 
 #include "common/ThreadRules.h"
 
+#include <utility>
+
 namespace padkit::browse
 {
 DirectoryScanner::DirectoryScanner (juce::DirectoryContentsList& rootList, Listener& l)
     : root (rootList)
     , listener (l)
     , rootReader (rootList.getFilter(), rootList.getTimeSliceThread())
+    , watcher ([this] (const juce::File& folder)
+               { folderChangedOnDisk (folder); })
 {
     root.addChangeListener (this);
     rootReader.addChangeListener (this);
@@ -19,6 +23,7 @@ DirectoryScanner::DirectoryScanner (juce::DirectoryContentsList& rootList, Liste
 
 DirectoryScanner::~DirectoryScanner()
 {
+    stopTimer();
     root.removeChangeListener (this);
     rootReader.removeChangeListener (this);
     lists.clear();
@@ -40,13 +45,51 @@ void DirectoryScanner::open (const juce::File& folder)
     list = std::make_unique<FolderReader> (root.getFilter(), root.getTimeSliceThread());
     list->addChangeListener (this);
     list->setDirectory (folder);
+    watcher.watch (folder);
     list->refresh();
 }
 
 void DirectoryScanner::close (const juce::File& folder)
 {
     ZENTO_ASSERT_MESSAGE_THREAD;
-    lists.erase (folder);
+
+    if (lists.erase (folder) != 0)
+        watcher.unwatch (folder);
+}
+
+void DirectoryScanner::folderChangedOnDisk (const juce::File& folder)
+{
+    changedFolders.insert (folder);
+
+    if (! isTimerRunning())
+        startTimer (rereadDelayMs);
+}
+
+void DirectoryScanner::timerCallback()
+{
+    stopTimer();
+    readChangedFolders();
+}
+
+void DirectoryScanner::readChangedFolders()
+{
+    ZENTO_ASSERT_MESSAGE_THREAD;
+
+    const auto folders = std::exchange (changedFolders, {});
+
+    for (const auto& folder : folders)
+    {
+        // The rows stay while the folder is read again; only those of
+        // entries no longer there go at the end, so the selection stays.
+        if (folder == lastDirectory)
+        {
+            rootReader.refresh();
+        }
+        else if (const auto found = lists.find (folder); found != lists.end())
+        {
+            found->second->refresh();
+        }
+    }
 }
 
 bool DirectoryScanner::isStillLoading() const
@@ -83,6 +126,9 @@ void DirectoryScanner::changeListenerCallback (juce::ChangeBroadcaster* source)
         {
             lastDirectory = root.getDirectory();
             lists.clear();
+            watcher.unwatchAll();
+            changedFolders.clear();
+            watcher.watch (lastDirectory);
             rootReader.setDirectory (lastDirectory);
             rootReader.refresh();
             listener.rootChanged();

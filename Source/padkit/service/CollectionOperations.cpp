@@ -23,7 +23,7 @@ bool CollectionOperations::addToCollection (const int& bankIdx, const int& colle
 
     if (getBankTimeSec (bank) > DeviceLimits::maxBankTimeSec)
     {
-        sender.setCode (ErrorCode::BankTooLong);
+        sender.setCode (ErrorCode::BankTooLong, describeBanksOverTimeLimit ({ bankIdx }, { bank->getBankName() }));
         return false;
     }
 
@@ -59,9 +59,9 @@ bool CollectionOperations::addToCollection (const int& bankIdx, const int& colle
 
     const PdkBank* shown = bank;
 
-    if (name.isNotEmpty() && name != bank->getBankName())
+    if (const auto typed = name.trim(); typed.isNotEmpty() && typed != bank->getBankName())
     {
-        entry->setBankName (name);
+        entry->setBankName (typed);
         shown = entry.get();
     }
 

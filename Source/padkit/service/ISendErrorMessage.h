@@ -13,6 +13,8 @@ class ISendErrorMessage
 {
 public:
     virtual ~ISendErrorMessage() = default;
+    /** subject names what the error concerns (a file, the banks over a
+        limit); empty where it needs no more than the code's message. */
     virtual void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type, const juce::String& subject) = 0;
 };
 } // namespace padkit::service

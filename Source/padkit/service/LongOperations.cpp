@@ -74,14 +74,8 @@ bool LongOperations::exportBanks (const juce::File& driveRoot, padkit::dataset::
     if (dataSet == nullptr || model == nullptr)
         return false;
 
-    for (auto* bank : model->getBankList())
-    {
-        if (getBankTimeSec (bank) > DeviceLimits::maxBankTimeSec)
-        {
-            sender.setCode (ErrorCode::BankTooLong);
-            return false;
-        }
-    }
+    if (! checkBankTimes (sender))
+        return false;
 
     if (! reportDataSetResult (dataSet->exportToDevice (driveRoot, progress), sender))
         return false;

@@ -3,6 +3,7 @@
 #include "common/ThreadRules.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
+#include "padkit/service/ScopedErrorSender.h"
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
@@ -130,6 +131,11 @@ bool PadkitService::restoreDataSet (const juce::File& zipFile, juce::ThreadWithP
 bool PadkitService::importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) { return LongOperations::importBanks (driveRoot, window); }
 bool PadkitService::showExportDialog()
 {
+    // Said before the user picks a drive, naming the banks to shorten.
+    ScopedErrorSender sender (*this);
+    if (! checkBankTimes (sender))
+        return false;
+
     // The drive selection runs the export through this mediator when the user picks a drive.
     padkit::ui::DialogHelper::showExportDialog (*this);
     return true;

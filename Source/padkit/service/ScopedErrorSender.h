@@ -22,11 +22,19 @@ public:
     }
 
     /** A later call replaces an earlier one. */
-    void setCode (ErrorCode newCode) noexcept { code = newCode; }
-    ErrorCode getCode() const noexcept { return code; }
+    void setCode (ErrorCode newCode) noexcept
+    {
+        code = newCode;
+        subject.clear();
+    }
 
-    /** Names the file the error concerns in the message. */
-    void setSubject (const juce::String& name) { subject = name; }
+    /** The code with what it concerns, shown with its message. */
+    void setCode (ErrorCode newCode, const juce::String& newSubject)
+    {
+        code = newCode;
+        subject = newSubject;
+    }
+    ErrorCode getCode() const noexcept { return code; }
 
 private:
     ISendErrorMessage& target;

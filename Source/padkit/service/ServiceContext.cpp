@@ -124,8 +124,12 @@ int ServiceContext::selectedSlotIdx() const
     return slotVM != nullptr ? slotVM->getSelectedIdx() : -1;
 }
 
-juce::String ServiceContext::limitName (const juce::String& name)
+juce::String ServiceContext::limitName (const juce::String& typed)
 {
+    // Spaces at either end are invisible in every list and on the device's
+    // screen, and would let two names that read the same differ.
+    const auto name = typed.trim();
+
     if (name.length() <= DeviceLimits::maxNameLength)
         return name;
 
@@ -201,7 +205,48 @@ void ServiceContext::sendErrorMessage (ErrorCode code, MessageType type, const j
     if (messageManager == nullptr || messageResolver == nullptr)
         return;
 
+    // The message strip shows one line: what the error concerns comes first,
+    // so it is the part that stays visible when a long text wraps.
     const auto text = messageResolver->getErrorMessage (code);
-    messageManager->add (subject.isEmpty() ? text : text + "\r\n" + subject, type);
+    messageManager->add (subject.isEmpty() ? text : subject + "  " + text, type);
+}
+
+bool ServiceContext::checkBankTimes (ScopedErrorSender& sender) const
+{
+    if (model == nullptr)
+        return true;
+
+    juce::Array<int> over;
+    juce::StringArray names;
+    const auto& banks = model->getBankList();
+
+    for (int i = 0; i < banks.size(); ++i)
+        if (getBankTimeSec (banks.getUnchecked (i)) > DeviceLimits::maxBankTimeSec)
+        {
+            over.add (i);
+            names.add (banks.getUnchecked (i)->getBankName());
+        }
+
+    if (over.isEmpty())
+        return true;
+
+    sender.setCode (ErrorCode::BankTooLong, describeBanksOverTimeLimit (over, names));
+    return false;
+}
+
+juce::String ServiceContext::describeBanksOverTimeLimit (const juce::Array<int>& bankIndices, const juce::StringArray& bankNames)
+{
+    juce::StringArray banks;
+    for (int i = 0; i < bankIndices.size(); ++i)
+    {
+        auto text = "BANK " + juce::String (bankIndices[i] + 1);
+        if (bankNames[i].isNotEmpty())
+            text << " \"" << bankNames[i] << "\"";
+        banks.add (text);
+    }
+
+    return TRANS ("Over {sec} seconds: {banks}")
+        .replace ("{sec}", juce::String (juce::roundToInt (DeviceLimits::maxBankTimeSec)))
+        .replace ("{banks}", banks.joinIntoString (", "));
 }
 } // namespace padkit::service

@@ -65,6 +65,11 @@ public:
 
     void sendErrorMessage (ErrorCode code, padkit::ui::MessageType type, const juce::String& subject = {}) override;
 
+    /** "Over 16 seconds: BANK 3 "Live", BANK 7", translated: what a refusal
+        for the time limit is about. bankNames holds one name (or an empty
+        one) per index. */
+    static juce::String describeBanksOverTimeLimit (const juce::Array<int>& bankIndices, const juce::StringArray& bankNames);
+
 protected:
     using ClipboardRecord = juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>;
 
@@ -75,7 +80,11 @@ protected:
     padkit::dataset::PdkBank* getCollectionBank (int collectionIdx) const;
     bool hasSlotViewModels() const noexcept;
     int selectedSlotIdx() const;
-    juce::String limitName (const juce::String& name);
+    /** The name trimmed of spaces at both ends and cut to the device's length (with a warning). */
+    juce::String limitName (const juce::String& typed);
+    /** False, with the error naming them, when banks of the device set are
+        longer than the device plays. Any thread. */
+    bool checkBankTimes (ScopedErrorSender& sender) const;
     void clearCalcBpmSnapshot();
     void refreshBankTime();
     void refreshSlotArea (padkit::dataset::PdkBank& bank, bool audioChanged);

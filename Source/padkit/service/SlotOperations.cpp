@@ -30,8 +30,7 @@ bool SlotOperations::assignAudioFile (const int& slotIdx, const juce::File& file
     // not just do nothing: the user would wait for a sample that never comes.
     if (reader == nullptr)
     {
-        sender.setCode (ErrorCode::UnsupportedFormat);
-        sender.setSubject (file.getFileName());
+        sender.setCode (ErrorCode::UnsupportedFormat, file.getFileName());
         return false;
     }
 

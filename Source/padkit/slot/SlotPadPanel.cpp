@@ -315,9 +315,22 @@ void SlotPadPanel::buttonClicked (juce::Button* button)
     if (button != &padButton)
         return;
 
+    press (! loop);
+}
+
+void SlotPadPanel::togglePlayback()
+{
+    ZENTO_ASSERT_MESSAGE_THREAD;
+
+    if (isEnabled())
+        press (false);
+}
+
+void SlotPadPanel::press (bool restart)
+{
     // Built in place: copy-assigning a URL with no post data trips the
     // sanitizer inside the framework.
-    const PlayRequest request{ audioFile, { start, juce::jmax (end, start) }, loop, gainFromDb (gainSlider.getValue()), ! loop };
+    const PlayRequest request{ audioFile, { start, juce::jmax (end, start) }, loop, gainFromDb (gainSlider.getValue()), restart };
 
     if (onPlayRequested != nullptr)
         onPlayRequested (request);

@@ -37,6 +37,10 @@ public:
     /** When set, a press goes here instead of to the preview player. */
     std::function<void (const PlayRequest&)> onPlayRequested;
 
+    /** Plays the pad's sample, or stops it when it is playing: the slot
+        list's audition key. */
+    void togglePlayback();
+
     /** Lights the pad exactly when the player is playing this pad's file. */
     void updatePlayingState (const juce::URL& currentFile, bool isPlaying);
 
@@ -125,6 +129,7 @@ public:
 private:
     void onSampleDropped (const juce::String& path);
     bool isThisPadsFile (const juce::URL& file) const;
+    void press (bool restart);
     void play (const PlayRequest& request);
 
     ISlotPadCommandDispatcher& dispatcher;

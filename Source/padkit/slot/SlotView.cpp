@@ -483,6 +483,15 @@ bool SlotView::onKeyPressed (int row, const juce::KeyPress& key)
         return true;
     }
 
+    // Audition: plays the selected slot's sample, or stops it.
+    if (code == juce::KeyPress::spaceKey && ! mods.isAnyModifierKeyDown())
+    {
+        if (hasAudio (row))
+            if (auto* pad = getSlotPadPanel (row))
+                pad->togglePlayback();
+        return true;
+    }
+
     return false;
 }
 

@@ -11,10 +11,6 @@ class CalcBpmCmd : public padkit::MediatorCommand<&padkit::service::IPadkitDataM
 public:
     using MediatorCommand::MediatorCommand;
 
-    void execute() override
-    {
-        common::UsageLogger::countSlotBpmCalc();
-        MediatorCommand::execute();
-    }
+    void execute() override { executeCounting (&common::UsageLogger::countSlotBpmCalc); }
 };
 } // namespace padkit::slot_detail

@@ -11,10 +11,6 @@ class ChangeEndTimeCmd : public padkit::MediatorCommand<static_cast<bool (padkit
 public:
     using MediatorCommand::MediatorCommand;
 
-    void execute() override
-    {
-        common::UsageLogger::countSlotAdjustLength();
-        MediatorCommand::execute();
-    }
+    void execute() override { executeCounting (&common::UsageLogger::countSlotAdjustLength); }
 };
 } // namespace padkit::slot_detail

@@ -11,10 +11,6 @@ class ChangeSlotTimeRangeCmd : public padkit::MediatorCommand<static_cast<bool (
 public:
     using MediatorCommand::MediatorCommand;
 
-    void execute() override
-    {
-        common::UsageLogger::countSlotAdjustLength();
-        MediatorCommand::execute();
-    }
+    void execute() override { executeCounting (&common::UsageLogger::countSlotAdjustLength); }
 };
 } // namespace padkit::slot_detail

@@ -19,7 +19,9 @@ GainSliderComp::Slider::Slider()
 {
     using Limits = padkit::dataset::DeviceLimits;
 
-    setSliderStyle (juce::Slider::Rotary);
+    // Up or right is louder, as on a mixer; the pointer's angle around the
+    // knob is hard to follow on a 70 px knob.
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setRange (Limits::minGainDb, Limits::maxGainDb, 0.01);
     setSkewFactorFromMidPoint (0.0);
     setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
@@ -38,6 +40,28 @@ double GainSliderComp::Slider::getValueFromText (const juce::String& text)
         return getValue();
 
     return trimmed.getDoubleValue();
+}
+
+void GainSliderComp::Slider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // The value box passes its wheel to the knob once as its child and once
+    // as a listener: only the first counts.
+    if (! isEnabled() || ! isVisible() || e.eventComponent != this)
+        return;
+
+    // Whole notches of a wheel (and their sum for a touchpad's small steps)
+    // move by a fixed step in dB, whatever the skew of the travel.
+    const auto delta = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? wheel.deltaX : wheel.deltaY;
+    wheelNotches += (wheel.isReversed ? -delta : delta) / wheelDeltaPerNotch;
+
+    const auto notches = (int) wheelNotches;
+    if (notches == 0)
+        return;
+
+    wheelNotches -= (float) notches;
+
+    const auto target = juce::jlimit (getMinimum(), getMaximum(), getValue() + notches * wheelStepDb);
+    setValue (snapValue (std::round (target * 100.0) / 100.0, notDragging), juce::sendNotificationSync);
 }
 
 juce::String GainSliderComp::Slider::getTextFromValue (double value)
@@ -60,6 +84,11 @@ juce::Label* GainSliderComp::LookAndFeel::createSliderTextBox (juce::Slider& sli
 {
     auto* label = padkit::LookAndFeel::createSliderTextBox (slider);
     label->setFont (juce::Font (12.0f));
+
+    // The value sits in the middle of the knob, where a musician grabs it: a
+    // drag there turns the knob (a click still opens the value for typing,
+    // the wheel passes to the knob by itself).
+    label->addMouseListener (&slider, false);
     return label;
 }
 

@@ -8,10 +8,11 @@
 namespace padkit::slot_detail
 {
 /** The slot's gain as a knob from -18 to +9 dB with 0 dB at the top, its value
-    typed in the middle and "+" / "-" buttons that step by 0.1 dB.
+    typed in the middle and "+" / "-" buttons that step by 0.1 dB. Dragging
+    up or right makes it louder; the wheel moves it 0.5 dB per notch.
 
     The knob reports a value only when the mouse is released, so dragging
-    sends one change, not one per pixel. */
+    sends one change, not one per pixel; each wheel notch is one change. */
 class GainSliderComp : public juce::Component
 {
 public:
@@ -23,8 +24,15 @@ public:
 
         double getValueFromText (const juce::String& text) override;
         juce::String getTextFromValue (double value) override;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+        /** dB per wheel notch; a notch is what X11 reports for one click of the wheel. */
+        static constexpr double wheelStepDb = 0.5;
+        static constexpr float wheelDeltaPerNotch = 50.0f / 256.0f;
 
     private:
+        float wheelNotches = 0.0f;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Slider)
     };
 

@@ -51,6 +51,14 @@ void EditableNameCell::textWasEdited()
 void EditableNameCell::editorShown (juce::TextEditor* textEditor)
 {
     MarqueeLabel::editorShown (textEditor);
+
+    // The editor writes where the label drew: centred in the row, from the
+    // label's left border, so the name does not jump up when editing starts.
+    const auto labelBorder = getLookAndFeel().getLabelBorderSize (*this);
+    textEditor->setBorder ({});
+    textEditor->setIndents (labelBorder.getLeft(), 0);
+    textEditor->setJustification (getJustificationType());
+
     table.repaint();
 }
 
@@ -103,6 +111,12 @@ void EditableNameCell::mouseUp (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown() && ! isBeingEdited() && isInside (e))
         table.mouseUp (e.getEventRelativeTo (&table));
+
+    // An empty name shows an invitation to click, so one click opens the
+    // editor; a drag or a double-click keeps its own meaning.
+    if (editOnSingleClickWhenEmpty && getText().isEmpty() && e.mods.isLeftButtonDown() && ! e.mods.isPopupMenu()
+        && e.getNumberOfClicks() == 1 && ! e.mouseWasDraggedSinceMouseDown() && isEnabled() && ! isBeingEdited() && isInside (e))
+        showEditor();
 }
 
 void EditableNameCell::mouseDoubleClick (const juce::MouseEvent& e)

@@ -26,6 +26,10 @@ public:
     void setScrollAllowed (bool allowed);
     bool isScrollAllowed() const noexcept { return scrollAllowed; }
 
+    /** Lets a single click open the editor while the name is empty (where
+        the cell invites a click). */
+    void setEditOnSingleClickWhenEmpty (bool shouldEdit) noexcept { editOnSingleClickWhenEmpty = shouldEdit; }
+
     void parentHierarchyChanged() override;
 
     // As mouse listener of the row.
@@ -45,6 +49,7 @@ private:
     juce::Component::SafePointer<juce::Component> rowComponent;
     int row = -1;
     bool scrollAllowed = false;
+    bool editOnSingleClickWhenEmpty = false;
 
     bool isInside (const juce::MouseEvent&) const;
 

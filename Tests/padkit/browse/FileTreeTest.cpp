@@ -228,3 +228,47 @@ TEST (FileTree, SelectionByFileWaitsForItsFolderAndGivesUpWhenNothingIsLoading)
     EXPECT_FALSE (f.tree->hasPendingSelection());
     EXPECT_EQ (f.tree->getSelectedFile(), dir / "Sub/b.wav");
 }
+
+TEST (FileTree, ShownFoldersFollowTheDiskAndAVanishedFolderCloses)
+{
+    test::ScopedTempDir dir;
+    makeFiles (dir.get(), { "a.wav", "Loops/b.wav", "Closed/c.wav" });
+    TreeFixture f (dir.get());
+    ASSERT_TRUE (f.settle());
+    const auto loops = dir.get().getChildFile ("Loops");
+    f.tree->findItem (loops)->setOpen (true);
+    ASSERT_TRUE (f.settle());
+
+    // Only what is shown is watched.
+    EXPECT_TRUE (f.tree->getScanner().isWatching (dir.get()));
+    EXPECT_TRUE (f.tree->getScanner().isWatching (loops));
+    EXPECT_FALSE (f.tree->getScanner().isWatching (dir.get().getChildFile ("Closed")));
+
+    const auto rowsAre = [&] (const juce::File& folder, const juce::String& names)
+    {
+        return test::pumpUntil ([&]
+                                { return f.namesUnder (folder).joinIntoString ("|") == names; },
+                                5000);
+    };
+
+    // Created, renamed and deleted while the tree is shown, with no refresh asked.
+    dir.get().getChildFile ("new.wav").replaceWithText ("x");
+    loops.getChildFile ("deep").createDirectory();
+    EXPECT_TRUE (rowsAre (dir.get(), "a.wav|Closed|Loops|new.wav")) << f.namesUnder (dir.get()).joinIntoString ("|");
+    EXPECT_TRUE (rowsAre (loops, "b.wav|deep"));
+
+    f.tree->findItem (dir.get().getChildFile ("a.wav"))->setSelected (true, true);
+    ASSERT_TRUE (loops.getChildFile ("b.wav").moveFileTo (loops.getChildFile ("renamed.wav")));
+    dir.get().getChildFile ("new.wav").deleteFile();
+    EXPECT_TRUE (rowsAre (loops, "deep|renamed.wav"));
+    EXPECT_TRUE (rowsAre (dir.get(), "a.wav|Closed|Loops"));
+    EXPECT_TRUE (f.tree->findItem (dir.get().getChildFile ("a.wav"))->isSelected()) << "the selection stays while a folder is read again";
+
+    // An open folder that disappears takes its row, its reader and its watch along.
+    ASSERT_TRUE (loops.deleteRecursively());
+    EXPECT_TRUE (rowsAre (dir.get(), "a.wav|Closed"));
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return f.tree->getScanner().getNumOpenFolders() == 0 && ! f.tree->getScanner().isWatching (loops); },
+                                  5000));
+    EXPECT_EQ (f.tree->findItem (loops.getChildFile ("deep")), nullptr);
+}

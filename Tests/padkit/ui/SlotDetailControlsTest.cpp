@@ -142,6 +142,7 @@ TEST (GainSliderComp, TakesOnlyNumbersAndShowsTwoDecimalsWithoutTheUnit)
     // 0 dB sits at the top of the knob, halfway along its travel.
     EXPECT_NEAR (slider.valueToProportionOfLength (0.0), 0.5, 1.0e-9);
     EXPECT_TRUE (slider.isRotary());
+    EXPECT_EQ (slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
 }
 
 TEST (GainSliderComp, DrawsTheRingFromZeroToTheValue)
@@ -165,3 +166,90 @@ TEST (GainSliderComp, DrawsTheRingFromZeroToTheValue)
     EXPECT_TRUE (test::ui::isNear (fillAt (6.0, 56, 10), fill));
 }
 } // namespace
+
+TEST (GainSliderComp, DragsUpOrRightAreLouderAndTheWheelStepsHalfADecibel)
+{
+    struct Recorder : juce::Slider::Listener
+    {
+        void sliderValueChanged (juce::Slider* s) override { values.push_back (s->getValue()); }
+        std::vector<double> values;
+    };
+
+    GainSliderComp gain;
+    gain.setBounds (0, 0, 70, 90);
+    auto& slider = gain.getSlider();
+    Recorder recorder;
+    slider.addListener (&recorder);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto drag = [&] (juce::Point<float> by)
+    {
+        const juce::Point<float> from{ 35.0f, 30.0f };
+        const auto time = juce::Time::getCurrentTime();
+        const juce::MouseEvent down (source, from, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &slider, &slider, time, from, time, 1, false);
+        slider.mouseDown (down);
+        for (int step = 1; step <= 4; ++step)
+        {
+            const auto at = from + by * (float) step / 4.0f;
+            slider.mouseDrag (juce::MouseEvent (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &slider, &slider, time, from, time, 1, true));
+        }
+        const auto end = from + by;
+        slider.mouseUp (juce::MouseEvent (source, end, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &slider, &slider, time, from, time, 1, true));
+        // The release reports asynchronously.
+        test::pumpFor (30);
+    };
+
+    // Each drag reports once, on release, and lands on the 0.01 dB grid.
+    struct Case
+    {
+        juce::Point<float> by;
+        int direction; // sign of the change
+    };
+    const Case cases[] = { { { 0.0f, -40.0f }, 1 }, { { 40.0f, 0.0f }, 1 }, { { 0.0f, 40.0f }, -1 }, { { -40.0f, 0.0f }, -1 } };
+
+    for (const auto& c : cases)
+    {
+        slider.setValue (0.0, juce::dontSendNotification);
+        recorder.values.clear();
+        drag (c.by);
+        ASSERT_EQ (recorder.values.size(), 1u) << c.by.toString();
+        const auto value = recorder.values[0];
+        EXPECT_EQ ((value > 0.0) - (value < 0.0), c.direction) << c.by.toString();
+        EXPECT_NEAR (value * 100.0, std::round (value * 100.0), 1.0e-6) << value;
+    }
+
+    // One notch is 0.5 dB either way, from any value, and stops at the ends;
+    // a touchpad's small steps add up to notches.
+    slider.setValue (-3.27, juce::dontSendNotification);
+    recorder.values.clear();
+    const auto notch = GainSliderComp::Slider::wheelDeltaPerNotch;
+    const juce::MouseEvent at (source, { 35.0f, 30.0f }, {}, 1.0f, 0, 0, 0, 0, &slider, &slider, juce::Time::getCurrentTime(), { 35.0f, 30.0f }, juce::Time::getCurrentTime(), 0, false);
+    slider.mouseWheelMove (at, { 0.0f, notch, false, false, false });
+    EXPECT_NEAR (slider.getValue(), -2.77, 1.0e-9);
+    slider.mouseWheelMove (at, { 0.0f, -notch * 2.0f, false, false, false });
+    EXPECT_NEAR (slider.getValue(), -3.77, 1.0e-9);
+    for (int i = 0; i < 4; ++i)
+        slider.mouseWheelMove (at, { 0.0f, notch / 4.0f, false, true, false });
+    EXPECT_NEAR (slider.getValue(), -3.27, 1.0e-9);
+    EXPECT_EQ (recorder.values.size(), 3u);
+
+    // The value box in the middle hands its events to the knob as well; its
+    // wheel counts once, through the knob itself.
+    juce::Label* box = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+    const juce::MouseEvent fromBox (source, { 20.0f, 7.0f }, {}, 1.0f, 0, 0, 0, 0, box, box, juce::Time::getCurrentTime(), { 20.0f, 7.0f }, juce::Time::getCurrentTime(), 0, false);
+    slider.mouseWheelMove (fromBox, { 0.0f, notch, false, false, false });
+    EXPECT_NEAR (slider.getValue(), -3.27, 1.0e-9);
+
+    slider.setValue (8.8, juce::dontSendNotification);
+    slider.mouseWheelMove (at, { 0.0f, notch, false, false, false });
+    EXPECT_DOUBLE_EQ (slider.getValue(), 9.0);
+
+    // A double-click still returns to 0 dB.
+    EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
+    EXPECT_DOUBLE_EQ (slider.getDoubleClickReturnValue(), 0.0);
+    slider.removeListener (&recorder);
+}
