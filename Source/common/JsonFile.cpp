@@ -5,11 +5,85 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace common
 {
+namespace
+{
+    int hexQuadAt (const char* p, const char* end) noexcept
+    {
+        if (end - p < 4)
+            return -1;
+
+        int value = 0;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) p[i]);
+
+            if (digit < 0)
+                return -1;
+
+            value = (value << 4) | digit;
+        }
+
+        return value;
+    }
+
+    // The framework writes a character beyond 16 bits (an emoji, say) as two
+    // \u escapes, a UTF-16 surrogate pair, but reads each escape back as a
+    // character of its own: a name came back altered and the WAV file it named
+    // no longer matched, so the slot lost its sample. Joining each pair into
+    // the character before parsing reads back exactly what was written.
+    juce::String joinSurrogatePairEscapes (const juce::String& text)
+    {
+        if (! text.containsIgnoreCase ("\\ud"))
+            return text;
+
+        const auto* p = text.toRawUTF8();
+        const auto* const end = p + text.getNumBytesAsUTF8();
+        std::string out;
+        out.reserve ((size_t) (end - p));
+
+        while (p < end)
+        {
+            if (*p != '\\')
+            {
+                out.push_back (*p++);
+                continue;
+            }
+
+            if (end - p >= 12 && p[1] == 'u' && p[6] == '\\' && p[7] == 'u')
+            {
+                const auto high = hexQuadAt (p + 2, end);
+                const auto low = hexQuadAt (p + 8, end);
+
+                if (high >= 0xd800 && high <= 0xdbff && low >= 0xdc00 && low <= 0xdfff)
+                {
+                    const auto c = (juce::juce_wchar) (0x10000 + ((high - 0xd800) << 10) + (low - 0xdc00));
+                    char bytes[4];
+                    const auto n = juce::CharPointer_UTF8::getBytesRequiredFor (c);
+                    juce::CharPointer_UTF8 (bytes).write (c);
+                    out.append (bytes, n);
+                    p += 12;
+                    continue;
+                }
+            }
+
+            // Any other escape (an escaped backslash among them) is kept whole.
+            out.push_back (*p++);
+
+            if (p < end)
+                out.push_back (*p++);
+        }
+
+        return juce::String::fromUTF8 (out.data(), (int) out.size());
+    }
+} // namespace
+
 juce::String JsonFile::toText (const juce::var& value)
 {
     return juce::JSON::toString (value, false, 15);
@@ -81,7 +155,7 @@ juce::Result JsonFile::parseBounded (const juce::String& text, juce::var& result
     if (nestsDeeperThan (text, maxNestingDepth))
         return juce::Result::fail ("nested too deeply");
 
-    return juce::JSON::parse (text, result);
+    return juce::JSON::parse (joinSurrogatePairEscapes (text), result);
 }
 
 JsonFile::ReadResult JsonFile::readChecked (const juce::File& file)

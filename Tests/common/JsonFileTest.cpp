@@ -102,3 +102,26 @@ TEST (BoundedJsonReader, ParsesPackageTextWithinTheSameLimits)
     EXPECT_TRUE (common::JsonFile::parseBounded (R"({"bankcollection": []})", result).wasOk());
     EXPECT_TRUE (result.isObject());
 }
+
+// The framework escapes a character beyond 16 bits as a surrogate pair; the
+// reader joins the pair, and leaves an escaped backslash before "u" alone.
+TEST (BoundedJsonReader, ReadsBackEveryCharacterItWrote)
+{
+    const juce::String names[] = {
+        juce::String::fromUTF8 ("Kick \xf0\x9f\xa5\x81 \xed\x95\x9c"),
+        juce::String::fromUTF8 ("\xf0\xa0\x80\x8b\xf0\x9f\x98\x80"),
+        "C:\\ud83d\\ude00",
+        "plain",
+    };
+
+    for (const auto& name : names)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("slot_name", name);
+        const auto text = common::JsonFile::toText (juce::var (object));
+
+        juce::var result;
+        ASSERT_TRUE (common::JsonFile::parseBounded (text, result).wasOk()) << text;
+        EXPECT_EQ (result["slot_name"].toString(), name) << text;
+    }
+}

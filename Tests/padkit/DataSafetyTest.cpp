@@ -386,6 +386,25 @@ TEST_F (DataSafety, ControlCharactersAreRemovedFromNames)
     EXPECT_EQ (PdkCommon::makeSafeFileBase ("\n\t"), "sample");
 }
 
+// Characters beyond 16 bits (emoji, rare CJK) are stored as escaped pairs;
+// reading them back must give the same names, or the sample file the slot
+// names is no longer found and the next clean-up deletes it.
+TEST_F (DataSafety, NamesBeyondSixteenBitsSurviveAReopenWithTheirSamples)
+{
+    const auto name = juce::String::fromUTF8 ("Bass \xf0\x9f\x98\x80 \xf0\xa0\x80\x8b");
+    ASSERT_TRUE (test::fillSlot (slot (1, 1), scratch.get(), name, 2400, 7));
+    slot (1, 1).setSlotName (name);
+    const auto sample = slot (1, 1).getActualAudioFilePath();
+    ASSERT_TRUE (save().wasOk());
+
+    reopen();
+
+    EXPECT_EQ (slot (1, 1).getSlotName(), name);
+    EXPECT_EQ (slot (1, 1).getActualAudioFilePath(), sample);
+    EXPECT_EQ (slot (1, 1).getAudioFileProps().lengthInSamples, 2400);
+    EXPECT_TRUE (sample.existsAsFile());
+}
+
 namespace
 {
 struct LongOperationFault
