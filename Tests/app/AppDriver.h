@@ -24,16 +24,25 @@ struct WindowInfo
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-inline juce::String run (const juce::StringArray& command)
+/** Runs a helper program (xdotool, import) and returns its output; one that
+    has not finished within the time-out is killed, so a test never hangs on it. */
+inline juce::String run (const juce::StringArray& command, int timeoutMs = 15000)
 {
     juce::ChildProcess process;
 
     if (! process.start (command, juce::ChildProcess::wantStdOut))
         return {};
 
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (5000);
-    return output;
+    // The helpers print a few lines at most, well within a pipe's buffer, so
+    // the output can wait until the program has finished.
+    if (! process.waitForProcessToFinish (timeoutMs))
+    {
+        ADD_FAILURE() << command.joinIntoString (" ") << " did not finish within " << timeoutMs << " ms";
+        process.kill();
+        return {};
+    }
+
+    return process.readAllProcessOutput();
 }
 
 inline juce::Array<WindowInfo> visibleWindowsNamed (const juce::String& name)
@@ -92,6 +101,28 @@ inline bool waitForNoWindow (const juce::String& name, int timeoutMs)
             return true;
 
         juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+/** Activates the window and waits until the window manager says it is the
+    active one, so that keys go to it; false if that did not happen in time. */
+inline bool activateWindow (const WindowInfo& window, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        run ({ "xdotool", "windowactivate", window.id });
+
+        for (int i = 0; i < 10; ++i)
+        {
+            if (run ({ "xdotool", "getactivewindow" }).trim() == window.id)
+                return true;
+
+            juce::Thread::sleep (50);
+        }
     }
 
     return false;
@@ -295,8 +326,16 @@ inline juce::StringArray slotLinesOf (const juce::String& show, int bank)
 class AppProcess
 {
 public:
-    AppProcess (const juce::File& home, const juce::String& lang, const juce::StringArray& args = {})
-        : pid (spawn (ZENTO_APP_BINARY, args, environmentFor (home, lang)))
+    enum class Splash
+    {
+        skip,
+        show
+    };
+
+    /** The application runs as a separate instance (a copy running anywhere
+        else on the machine cannot stop it) and, unless asked, without its splash. */
+    AppProcess (const juce::File& home, const juce::String& lang, const juce::StringArray& args = {}, Splash splash = Splash::skip)
+        : pid (spawn (ZENTO_APP_BINARY, withTestSwitches (args, splash), environmentFor (home, lang)))
     {
     }
 
@@ -331,6 +370,14 @@ public:
     }
 
 private:
+    static juce::StringArray withTestSwitches (juce::StringArray args, Splash splash)
+    {
+        args.add ("--separate-instance");
+        if (splash == Splash::skip)
+            args.add ("--no-splash");
+        return args;
+    }
+
     pid_t pid = -1;
     bool exited = false;
 

@@ -13,7 +13,7 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
 
     const juce::String title ("ZENTO-8 Sample Manager");
     test::ScopedTempDir home;
-    AppProcess app (home.get(), "de_DE.UTF-8");
+    AppProcess app (home.get(), "de_DE.UTF-8", {}, AppProcess::Splash::show);
     ASSERT_TRUE (app.started());
 
     const auto start = juce::Time::getMillisecondCounter();

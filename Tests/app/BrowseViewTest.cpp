@@ -2,6 +2,7 @@
 // into the collection by real drags from the bank list through the window,
 // reordering, renaming, and screenshots of the pages.
 
+#include "AlertDriver.h"
 #include "padkit/browse/BrowseView.h"
 #include "MainComponent.h"
 #include "WindowTeardown.h"
@@ -135,19 +136,7 @@ struct BrowseEditorFixture : ::testing::Test
         if (typed.isNotEmpty())
             a->getTextEditor ("text")->setText (typed);
 
-        for (int i = 0; i < a->getNumButtons(); ++i)
-            if (auto* b = DialogHelper::getAlertButton (*a, i); b->getButtonText() == buttonText)
-            {
-                juce::Component::SafePointer<juce::AlertWindow> safe (a);
-                b->triggerClick();
-                test::pumpUntil ([&]
-                                 { return safe == nullptr || ! safe->isCurrentlyModal(); },
-                                 3000);
-                test::pumpFor (50);
-                return true;
-            }
-
-        return false;
+        return test::app::pressAlertButton (a, buttonText);
     }
 
     juce::String suggestedName()

@@ -49,8 +49,7 @@ TEST (CrashReportWindow, AFatalSignalLeavesAReportThatTheNextStartOffersOnce)
             screenshot ("crash-report-offer");
             // The key goes to the focused window: on a busy machine the main
             // window may still hold the focus when the offer has appeared.
-            test::app::run ({ "xdotool", "windowactivate", offer.id });
-            juce::Thread::sleep (300);
+            ASSERT_TRUE (activateWindow (offer)) << "the offer never became the active window";
             keys ({ "Escape" });
             EXPECT_TRUE (waitForNoWindow (offerTitle, 5000));
         }

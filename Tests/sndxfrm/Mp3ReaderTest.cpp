@@ -94,7 +94,8 @@ TEST_P (Mp3ReaderCases, RandomAccessMatchesSequentialReading)
         ASSERT_TRUE (test::readsLike (reader, start, 300, expected)) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P (Fixtures, Mp3ReaderCases, ::testing::ValuesIn (mp3Cases));
+INSTANTIATE_TEST_SUITE_P (Fixtures, Mp3ReaderCases, ::testing::ValuesIn (mp3Cases), [] (const auto& info)
+                          { return test::testNameFrom (info.param.file); });
 
 TEST (Mp3Reader, TagsAreNotMapped)
 {

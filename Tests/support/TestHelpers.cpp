@@ -2,7 +2,10 @@
 
 #include "common/AppConstants.h"
 
+#include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
 
 namespace test
 {
@@ -25,6 +28,35 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
 void pumpFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void deliverPendingMessages (int timeoutMs)
+{
+    // The queue is first in, first out: once a marker posted now has arrived,
+    // everything posted before it has been delivered.
+    auto arrived = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([arrived]
+                                     { *arrived = true; });
+
+    if (! pumpUntil ([arrived]
+                     { return arrived->load(); },
+                     timeoutMs))
+        ADD_FAILURE() << "the message loop did not deliver a posted message within " << timeoutMs << " ms";
+}
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+
+        juce::Thread::sleep (2);
+    }
+
+    return true;
 }
 
 ScopedTempDir::ScopedTempDir()
@@ -50,6 +82,16 @@ ScopedProjectDir::~ScopedProjectDir()
 {
     common::AppConstants::overrideProjectDir (previous);
     dir.deleteRecursively();
+}
+
+std::string testNameFrom (const juce::String& text)
+{
+    std::string name;
+
+    for (auto c : text.toStdString())
+        name += std::isalnum ((unsigned char) c) != 0 ? c : '_';
+
+    return name.empty() ? std::string ("empty") : name;
 }
 
 juce::File fixturesDir()

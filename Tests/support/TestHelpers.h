@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <string>
 
 namespace test
 {
@@ -10,8 +11,17 @@ namespace test
     returns whether the condition held. */
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
-/** Runs the message loop for the given time. */
+/** Runs the message loop for the given time. Only for a check that something
+    does NOT happen within that time; to wait for something, use pumpUntil. */
 void pumpFor (int milliseconds);
+
+/** Runs the message loop until every message posted before this call has been
+    delivered (change messages, posted calls); fails the test after a time-out. */
+void deliverPendingMessages (int timeoutMs = 10000);
+
+/** Waits, without running the message loop, until the condition holds or the
+    time-out passes; for work of other threads. Returns whether it held. */
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
 
 /** A fresh project folder for one test, removed again afterwards. While it
     lives, the application's project folder points at it. */
@@ -49,6 +59,10 @@ private:
 /** A 16-bit stereo WAV of the given length, both channels the signal the
     function gives frame by frame; returns the file. */
 juce::File writeStereoWav (const juce::File& file, double seconds, double sampleRate, const std::function<float (int frame)>& signal);
+
+/** A parameterised test's name made of any text: letters and digits are kept,
+    everything else becomes an underscore. */
+std::string testNameFrom (const juce::String& text);
 
 /** The folder of committed test fixtures. */
 juce::File fixturesDir();
