@@ -52,7 +52,10 @@ public:
 private:
     struct FrameworkTimer : juce::Timer
     {
-        explicit FrameworkTimer (ClockTimer& o) : owner (o) {}
+        explicit FrameworkTimer (ClockTimer& o)
+            : owner (o)
+        {
+        }
         void timerCallback() override { owner.timerCallback(); }
         ClockTimer& owner;
     };

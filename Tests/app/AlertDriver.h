@@ -27,11 +27,11 @@ inline bool pressAlertButton (juce::AlertWindow* alert, const juce::String& text
     // run, the alert's own have run too by the time the loop checks.
     auto finished = std::make_shared<bool> (false);
     juce::ModalComponentManager::getInstance()->attachCallback (alert, juce::ModalCallbackFunction::create ([finished] (int)
-                                                                                                           { *finished = true; }));
+                                                                                                            { *finished = true; }));
     button->triggerClick();
     return test::pumpUntil ([finished]
                             { return *finished; },
                             timeoutMs)
-        && (test::deliverPendingMessages(), true);
+           && (test::deliverPendingMessages(), true);
 }
 } // namespace test::app

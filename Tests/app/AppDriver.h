@@ -212,9 +212,9 @@ inline std::pair<int, juce::String> runTool (const juce::File& home, const juce:
 {
     const auto log = home.getChildFile ("tool-output.txt");
     const auto pid = spawn (ZENTO_CLI_BINARY, args, environmentFor (home, "en_US.UTF-8"), log);
-    int raw = 0;
+    const auto raw = test::waitForChild (pid);
 
-    if (pid <= 0 || waitpid (pid, &raw, 0) != pid)
+    if (raw < 0)
         return { -1, {} };
 
     return { WIFEXITED (raw) ? WEXITSTATUS (raw) : -1, log.loadFileAsString() };
@@ -302,8 +302,12 @@ inline void dropFiles (const WindowInfo& window, juce::Point<int> at, const juce
     const auto screen = screenPoint (window, at);
     juce::ChildProcess drop;
     ASSERT_TRUE (drop.start (juce::StringArray{ ZENTO_XDND_DROP_BINARY, juce::String (screen.x), juce::String (screen.y), file.getFullPathName() }));
+    if (! drop.waitForProcessToFinish (15000))
+    {
+        drop.kill();
+        FAIL() << "the drop did not finish";
+    }
     const auto output = drop.readAllProcessOutput();
-    ASSERT_TRUE (drop.waitForProcessToFinish (15000));
     ASSERT_EQ (drop.getExitCode(), 0u) << output;
     juce::Thread::sleep (800);
 }

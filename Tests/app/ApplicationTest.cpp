@@ -2,6 +2,7 @@
 
 #include "AppDriver.h"
 #include "common/JsonFile.h"
+#include "common/ProjectLock.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,30 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
 
     app.interrupt();
     EXPECT_EQ (app.waitForExit (15000), 0);
+}
+
+// A data folder another program holds (the command-line tool at work): the
+// application says so instead of opening it, and quits without touching it.
+TEST (Application, RefusesADataFolderAnotherProgramHolds)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+
+    test::ScopedTempDir home;
+    const auto dataFolder = home.get().getChildFile (".local/share/com.orvelle.zento8samplemanager");
+    const common::ProjectLock held (dataFolder);
+    ASSERT_TRUE (held.isLocked());
+
+    AppProcess app (home.get(), "en_US.UTF-8");
+    ASSERT_TRUE (app.started());
+    const auto alert = waitForWindow ("ZENTO-8 Sample Manager", 30000, [] (const WindowInfo& w)
+                                      { return w.width > 0 && w.width < 1000; });
+    ASSERT_FALSE (alert.id.isEmpty()) << "the refusal was not shown";
+    screenshot ("data-folder-in-use");
+    EXPECT_TRUE (visibleWindowsNamed ("ZENTO-8 Sample Manager").size() == 1) << "the main window opened as well";
+
+    ASSERT_TRUE (activateWindow (alert));
+    keys ({ "Return" });
+    EXPECT_EQ (app.waitForExit (15000), 0);
+    EXPECT_FALSE (dataFolder.getChildFile ("model").exists());
+    EXPECT_FALSE (dataFolder.getChildFile ("bankcollection").exists());
 }

@@ -2,8 +2,8 @@
 // data set: what it draws, and every gesture driven as the window system or
 // the keyboard delivers it, down to the data set.
 
-#include "AlertDriver.h"
 #include "padkit/bank/BankView.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "WindowTeardown.h"
 #include "common/AppSettings.h"

@@ -1,8 +1,8 @@
 // The editor's dialogs, driven in-process by pressing their buttons, and the
 // long commands behind their progress window.
 
-#include "AlertDriver.h"
 #include "padkit/ui/DialogHelper.h"
+#include "AlertDriver.h"
 #include "FakeDrive.h"
 #include "common/AppSettings.h"
 #include "padkit/ServiceFixture.h"

@@ -3,8 +3,8 @@
 // opens, the preview through the player, the BPM guide, and its place in the
 // editor with a real service.
 
-#include "AlertDriver.h"
 #include "padkit/slot_detail/SlotDetailView.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"

@@ -2,8 +2,8 @@
 // data set: the keys as the X server delivers them, the gain slider through the
 // view model, the playing state, and file drops through the window's peer.
 
-#include "AlertDriver.h"
 #include "padkit/slot/SlotPadPanel.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "common/AppSettings.h"
 #include "common/player/AudioPlayer.h"

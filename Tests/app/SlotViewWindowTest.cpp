@@ -52,8 +52,7 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         const auto main = waitForWindow (mainTitle, 30000, [] (const WindowInfo& w)
                                          { return w.width >= 1280 && w.height >= 760; });
         ASSERT_FALSE (main.id.isEmpty());
-        run ({ "xdotool", "windowactivate", "--sync", main.id });
-        juce::Thread::sleep (800);
+        ASSERT_TRUE (activateWindow (main));
 
         const EditorLayout layout (main.width, main.height);
         auto moveTo = [&] (juce::Point<int> p)
@@ -74,10 +73,18 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         dropFiles (main, layout.slotRows[2], hat);
         screenshot ("slot-view-01-dropped");
 
-        // "x" plays pad B and selects its row; copy it and paste on row D.
+        // "x" plays pad B and selects its row, which then shows the selection.
+        const auto rowB = screenPoint (main, layout.slotRows[1]);
+        const auto beforeKey = juce::ImageFileFormat::loadFrom (screenshot ("slot-view-02-before-pad-key"));
         keys ({ "x" });
-        juce::Thread::sleep (300);
-        screenshot ("slot-view-02-pad-played");
+        const auto afterKey = juce::ImageFileFormat::loadFrom (screenshot ("slot-view-02-pad-played"));
+        ASSERT_TRUE (beforeKey.isValid() && afterKey.isValid());
+        int changed = 0;
+        for (int dx = -60; dx <= 60; ++dx)
+            changed += beforeKey.getPixelAt (rowB.x + dx, rowB.y + 6) != afterKey.getPixelAt (rowB.x + dx, rowB.y + 6) ? 1 : 0;
+        EXPECT_GT (changed, 60) << "row B did not become selected";
+
+        // Copy slot B and paste it on row D.
         clickAt (layout.slotRows[1]);
         keys ({ "ctrl+c" });
         juce::Thread::sleep (200);

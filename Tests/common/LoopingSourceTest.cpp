@@ -176,9 +176,9 @@ const LoopCase loopCases[] = {
     { 512, 48000.0, 0.5, 1.0, false },
 };
 
-INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::ValuesIn (loopCases), [] (const auto& info)
+INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::ValuesIn (loopCases), [] (const auto& testInfo)
                           {
-                              const auto& c = info.param;
+                              const auto& c = testInfo.param;
                               return test::testNameFrom ("block" + juce::String (c.blockSize) + " " + juce::String ((int) c.deviceRate) + "Hz "
                                                          + juce::String ((int) (c.startSec * 1000)) + "to" + juce::String ((int) (c.endSec * 1000)) + "ms"
                                                          + (c.readAhead ? "" : " direct")); });

@@ -56,13 +56,40 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScopedTempDir)
 };
 
+/** While it lives, nothing can be created, renamed or removed in the folder
+    from this thread, as on a folder the user may not write to. As root (who
+    may write anywhere) this thread's file-system identity is an ordinary
+    user's meanwhile, so the folder and its parents must be readable by all. */
+class ScopedUnwritableFolder
+{
+public:
+    explicit ScopedUnwritableFolder (const juce::File& folder);
+    ~ScopedUnwritableFolder();
+
+private:
+    juce::File folder;
+    bool identityChanged = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedUnwritableFolder)
+};
+
 /** A 16-bit stereo WAV of the given length, both channels the signal the
     function gives frame by frame; returns the file. */
 juce::File writeStereoWav (const juce::File& file, double seconds, double sampleRate, const std::function<float (int frame)>& signal);
 
+/** Waits for a child process to end and returns its raw wait status. One
+    still running after the time-out is killed and reaped, the test fails,
+    and the result is -1 (as when it cannot be waited for). */
+int waitForChild (int pid, int timeoutMs = 120000);
+
 /** A parameterised test's name made of any text: letters and digits are kept,
     everything else becomes an underscore. */
 std::string testNameFrom (const juce::String& text);
+
+/** What a child process started by the test program with
+    "--hold-project-lock <folder>" does: takes the data folder's lock, creates
+    "<folder>.held" beside the folder and waits until it is killed. */
+int holdProjectLockUntilKilled (const juce::File& folder);
 
 /** The folder of committed test fixtures. */
 juce::File fixturesDir();

@@ -34,8 +34,8 @@ namespace
         char text[128] = {};
         XGetErrorText (display, event->error_code, text, (int) sizeof (text));
 
-        const auto line = runningTestName() + ": X error " + text + " (request " + juce::String ((int) event->request_code)
-                        + ", resource 0x" + juce::String::toHexString ((juce::int64) event->resourceid) + ")";
+        const auto line = runningTestName() + ": X error " + juce::String (text) + " (request " + juce::String ((int) event->request_code)
+                          + ", resource 0x" + juce::String::toHexString ((juce::int64) event->resourceid) + ")";
         {
             const juce::ScopedLock sl (errorLock());
             recordedErrors().add (line);
@@ -44,7 +44,7 @@ namespace
         // A window the window manager has just destroyed or not yet mapped:
         // a race, not the test's doing.
         const auto windowGone = event->error_code == BadWindow || event->error_code == BadDrawable
-                             || (event->error_code == BadMatch && event->request_code == X_SetInputFocus);
+                                || (event->error_code == BadMatch && event->request_code == X_SetInputFocus);
 
         if (windowGone || ::testing::UnitTest::GetInstance()->current_test_info() == nullptr)
             std::fprintf (stderr, "%s (tolerated)\n", line.toRawUTF8());

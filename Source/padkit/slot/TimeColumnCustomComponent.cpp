@@ -13,8 +13,7 @@ juce::String TimeColumnCustomComponent::format (double seconds)
     // Rounded to the shown millisecond first, so that 59.9996 s carries into
     // the minutes ("1:00.000") instead of showing "0:60.000".
     const auto totalMs = std::llround (std::abs (seconds) * 1000.0);
-    return juce::String::formatted ("%s%lld:%02lld.%03lld", seconds < 0.0 && totalMs > 0 ? "-" : "",
-                                    totalMs / 60000, (totalMs / 1000) % 60, totalMs % 1000);
+    return juce::String::formatted ("%s%lld:%02lld.%03lld", seconds < 0.0 && totalMs > 0 ? "-" : "", totalMs / 60000, (totalMs / 1000) % 60, totalMs % 1000);
 }
 
 void TimeColumnCustomComponent::setTime (double seconds)
