@@ -33,11 +33,17 @@ inline juce::String run (const juce::StringArray& command, int timeoutMs = 15000
     if (! process.start (command, juce::ChildProcess::wantStdOut))
         return {};
 
+    // "xdotool mousemove --sync" waits for the pointer to move, for ever when
+    // it is already at the spot: there a short wait is all it needs.
+    const auto syncedMove = command[0] == "xdotool" && command.contains ("mousemove") && command.contains ("--sync");
+
     // The helpers print a few lines at most, well within a pipe's buffer, so
     // the output can wait until the program has finished.
-    if (! process.waitForProcessToFinish (timeoutMs))
+    if (! process.waitForProcessToFinish (syncedMove ? 2000 : timeoutMs))
     {
-        ADD_FAILURE() << command.joinIntoString (" ") << " did not finish within " << timeoutMs << " ms";
+        if (! syncedMove)
+            ADD_FAILURE() << command.joinIntoString (" ") << " did not finish within " << timeoutMs << " ms";
+
         process.kill();
         return {};
     }
@@ -106,23 +112,52 @@ inline bool waitForNoWindow (const juce::String& name, int timeoutMs)
     return false;
 }
 
+/** Whether the window shows more than a blank area, i.e. has drawn itself. */
+inline bool hasDrawnItself (const WindowInfo& window)
+{
+    const auto file = juce::File::createTempFile (".png");
+    run ({ "import", "-window", window.id, file.getFullPathName() });
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+
+    if (! image.isValid())
+        return false;
+
+    juce::SortedSet<juce::uint32> colours;
+    for (int y = 1; y < 16; ++y)
+        for (int x = 1; x < 16; ++x)
+            colours.add (image.getPixelAt (image.getWidth() * x / 16, image.getHeight() * y / 16).getARGB());
+
+    return colours.size() > 2;
+}
+
 /** Activates the window and waits until the window manager says it is the
-    active one, so that keys go to it; false if that did not happen in time. */
-inline bool activateWindow (const WindowInfo& window, int timeoutMs = 5000)
+    active one and the window has drawn itself, so that keys and clicks reach
+    a window that is ready for them; false if that did not happen in time. */
+inline bool activateWindow (const WindowInfo& window, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    bool active = false;
 
-    while (juce::Time::getMillisecondCounter() < end)
+    while (! active && juce::Time::getMillisecondCounter() < end)
     {
         run ({ "xdotool", "windowactivate", window.id });
 
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10 && ! active; ++i)
         {
-            if (run ({ "xdotool", "getactivewindow" }).trim() == window.id)
-                return true;
+            active = run ({ "xdotool", "getactivewindow" }).trim() == window.id;
 
-            juce::Thread::sleep (50);
+            if (! active)
+                juce::Thread::sleep (50);
         }
+    }
+
+    while (active && juce::Time::getMillisecondCounter() < end)
+    {
+        if (hasDrawnItself (window))
+            return true;
+
+        juce::Thread::sleep (100);
     }
 
     return false;

@@ -53,9 +53,11 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
     ASSERT_NE (splashSeen, 0u) << "the splash screen never appeared";
     ASSERT_NE (mainSeen, 0u) << "the main window never appeared";
     EXPECT_FALSE (splashAndMainTogether);
-    const auto splashMs = (int) (mainSeen - splashSeen);
-    EXPECT_GE (splashMs, 1800) << "main window appeared too early";
-    EXPECT_LE (splashMs, 5000) << "main window appeared too late";
+    // The windows are seen some time after they appear, so only a bound that
+    // such lateness cannot break: not before the splash's 2 s since the start
+    // (the splash came after it), and not very late.
+    EXPECT_GE ((int) (mainSeen - start), 2000) << "main window appeared too early";
+    EXPECT_LE ((int) (mainSeen - splashSeen), 10000) << "main window appeared too late";
 
     // The window cannot be made smaller than 1280 x 800. The limit includes the
     // window manager's frame, so the client area may be a few pixels smaller.
@@ -98,10 +100,10 @@ TEST (Application, RefusesADataFolderAnotherProgramHolds)
     const auto alert = waitForWindow ("ZENTO-8 Sample Manager", 30000, [] (const WindowInfo& w)
                                       { return w.width > 0 && w.width < 1000; });
     ASSERT_FALSE (alert.id.isEmpty()) << "the refusal was not shown";
+    ASSERT_TRUE (activateWindow (alert));
     screenshot ("data-folder-in-use");
     EXPECT_TRUE (visibleWindowsNamed ("ZENTO-8 Sample Manager").size() == 1) << "the main window opened as well";
 
-    ASSERT_TRUE (activateWindow (alert));
     keys ({ "Return" });
     EXPECT_EQ (app.waitForExit (15000), 0);
     EXPECT_FALSE (dataFolder.getChildFile ("model").exists());

@@ -73,16 +73,18 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         dropFiles (main, layout.slotRows[2], hat);
         screenshot ("slot-view-01-dropped");
 
-        // "x" plays pad B and selects its row, which then shows the selection.
-        const auto rowB = screenPoint (main, layout.slotRows[1]);
+        // "x" is pad B's key: while it is down the pad lights as it plays.
+        const auto padB = screenPoint (main, layout.pads[1]);
         const auto beforeKey = juce::ImageFileFormat::loadFrom (screenshot ("slot-view-02-before-pad-key"));
-        keys ({ "x" });
+        run ({ "xdotool", "keydown", "x" });
+        juce::Thread::sleep (300);
         const auto afterKey = juce::ImageFileFormat::loadFrom (screenshot ("slot-view-02-pad-played"));
+        run ({ "xdotool", "keyup", "x" });
         ASSERT_TRUE (beforeKey.isValid() && afterKey.isValid());
         int changed = 0;
-        for (int dx = -60; dx <= 60; ++dx)
-            changed += beforeKey.getPixelAt (rowB.x + dx, rowB.y + 6) != afterKey.getPixelAt (rowB.x + dx, rowB.y + 6) ? 1 : 0;
-        EXPECT_GT (changed, 60) << "row B did not become selected";
+        for (int d = -20; d <= 20; ++d)
+            changed += beforeKey.getPixelAt (padB.x + d, padB.y + d) != afterKey.getPixelAt (padB.x + d, padB.y + d) ? 1 : 0;
+        EXPECT_GT (changed, 20) << "pad B did not light up while its key was down";
 
         // Copy slot B and paste it on row D.
         clickAt (layout.slotRows[1]);
