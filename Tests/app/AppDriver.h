@@ -290,6 +290,9 @@ inline void hoverClick (const WindowInfo& window, int x, int y)
 
 inline void openFileMenuItem (const WindowInfo& window, int itemY, const juce::String& shotName = {})
 {
+    // A window that lost the focus to a dialog just closed takes the first
+    // click for itself instead of opening the menu.
+    EXPECT_TRUE (activateWindow (window)) << "the main window did not become active";
     run ({ "xdotool", "mousemove", "--window", window.id, "--sync", "600", "300" });
     hoverClick (window, 18, 16);
 

@@ -46,10 +46,10 @@ TEST (CrashReportWindow, AFatalSignalLeavesAReportThatTheNextStartOffersOnce)
         if (run == 0)
         {
             ASSERT_FALSE (offer.id.isEmpty()) << "the report was not offered";
-            screenshot ("crash-report-offer");
             // The key goes to the focused window: on a busy machine the main
             // window may still hold the focus when the offer has appeared.
             ASSERT_TRUE (activateWindow (offer)) << "the offer never became the active window";
+            screenshot ("crash-report-offer");
             keys ({ "Escape" });
             EXPECT_TRUE (waitForNoWindow (offerTitle, 5000));
         }
