@@ -50,8 +50,17 @@ TEST (CrashReportWindow, AFatalSignalLeavesAReportThatTheNextStartOffersOnce)
             // window may still hold the focus when the offer has appeared.
             ASSERT_TRUE (activateWindow (offer)) << "the offer never became the active window";
             screenshot ("crash-report-offer");
-            keys ({ "Escape" });
-            EXPECT_TRUE (waitForNoWindow (offerTitle, 5000));
+
+            // An active window may not have given its keyboard focus to the
+            // alert yet, and a key it gets before is lost: press again then.
+            bool closed = false;
+            for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
+            {
+                ASSERT_TRUE (activateWindow (offer));
+                keys ({ "Escape" });
+                closed = waitForNoWindow (offerTitle, 3000);
+            }
+            EXPECT_TRUE (closed) << "Escape did not close the offer";
         }
         else
         {
