@@ -29,7 +29,13 @@ constexpr int placementDelayMs = 300;
 
 const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
 const juce::String TesseloApplication::getApplicationVersion() { return "1.0.0.0336"; }
-bool TesseloApplication::moreThanOneInstanceAllowed() { return false; }
+// --separate-instance: neither hands over to a running copy nor is stopped by
+// one (the real-window tests run beside whatever else the machine runs); the
+// data folder's own lock still keeps two writers apart.
+bool TesseloApplication::moreThanOneInstanceAllowed()
+{
+    return getCommandLineParameterArray().contains ("--separate-instance");
+}
 
 void TesseloApplication::initialise (const juce::String& commandLine)
 {
@@ -57,19 +63,29 @@ void TesseloApplication::initialise (const juce::String& commandLine)
         return;
     }
 
-    int splashSize = 0;
-    const auto* splashData = BinaryData::getNamedResource ("splash_png", splashSize);
-    const auto splashImage = splashData != nullptr ? juce::ImageCache::getFromMemory (splashData, splashSize)
-                                                   : juce::Image();
+    // --no-splash: the window at once (the real-window tests, all but the one
+    // that checks the splash).
+    const auto withSplash = ! args.contains ("--no-splash");
 
-    splashScreen = new juce::SplashScreen (common::AppConstants::getAppName(), splashImage, false);
-    splashScreen->addComponentListener (this);
-    // A click does not end the splash early: the window appears when it goes.
-    splashScreen->deleteAfterDelay (juce::RelativeTime::seconds (2), false);
+    if (withSplash)
+    {
+        int splashSize = 0;
+        const auto* splashData = BinaryData::getNamedResource ("splash_png", splashSize);
+        const auto splashImage = splashData != nullptr ? juce::ImageCache::getFromMemory (splashData, splashSize)
+                                                       : juce::Image();
+
+        splashScreen = new juce::SplashScreen (common::AppConstants::getAppName(), splashImage, false);
+        splashScreen->addComponentListener (this);
+        // A click does not end the splash early: the window appears when it goes.
+        splashScreen->deleteAfterDelay (juce::RelativeTime::seconds (2), false);
+    }
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
     x11EventPump = std::make_unique<X11EventPump>();
+
+    if (! withSplash)
+        showMainWindow();
 
     common::UsageLogger::appDidInitialize();
     if (common::updater::Updater::isConfiguredInBuild())
@@ -122,7 +138,11 @@ void TesseloApplication::componentBeingDeleted (juce::Component& component)
         return;
 
     splashScreen = nullptr;
+    showMainWindow();
+}
 
+void TesseloApplication::showMainWindow()
+{
     if (mainWindow != nullptr)
     {
         mainWindow->setVisible (true);

@@ -44,6 +44,7 @@ public:
 
 private:
     void componentBeingDeleted (juce::Component& component) override;
+    void showMainWindow();
     void offerCrashReports();
 
     std::unique_ptr<common::ProjectLock> projectLock; // one writer of the data set at a time

@@ -2,6 +2,7 @@
 
 #include "common/AppConstants.h"
 #include "common/AppConstantsNativeHelper.h"
+#include "common/ClockTimer.h"
 #include "common/JsonFile.h"
 
 namespace common
@@ -36,7 +37,7 @@ namespace
 } // namespace
 
 //==============================================================================
-class AppSettings::Impl : private juce::Timer
+class AppSettings::Impl : private ClockTimer
 {
 public:
     Impl (AppSettings& ownerIn, const juce::File& settingsFileIn, const juce::File& translationsDirIn)

@@ -1,11 +1,12 @@
 #include "common/RemovableVolumeList.h"
 
+#include "common/ClockTimer.h"
 #include "common/MountTableWatcher.h"
 #include "common/RemovableVolumeScanner.h"
 
 namespace common
 {
-class RemovableVolumeList::Impl : private juce::Timer
+class RemovableVolumeList::Impl : private ClockTimer
 {
 public:
     Impl (RemovableVolumeList& o, const SystemRoots& roots, bool watchMountTable)

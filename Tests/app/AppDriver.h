@@ -24,16 +24,31 @@ struct WindowInfo
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-inline juce::String run (const juce::StringArray& command)
+/** Runs a helper program (xdotool, import) and returns its output; one that
+    has not finished within the time-out is killed, so a test never hangs on it. */
+inline juce::String run (const juce::StringArray& command, int timeoutMs = 15000)
 {
     juce::ChildProcess process;
 
     if (! process.start (command, juce::ChildProcess::wantStdOut))
         return {};
 
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (5000);
-    return output;
+    // "xdotool mousemove --sync" waits for the pointer to move, for ever when
+    // it is already at the spot: there a short wait is all it needs.
+    const auto syncedMove = command[0] == "xdotool" && command.contains ("mousemove") && command.contains ("--sync");
+
+    // The helpers print a few lines at most, well within a pipe's buffer, so
+    // the output can wait until the program has finished.
+    if (! process.waitForProcessToFinish (syncedMove ? 2000 : timeoutMs))
+    {
+        if (! syncedMove)
+            ADD_FAILURE() << command.joinIntoString (" ") << " did not finish within " << timeoutMs << " ms";
+
+        process.kill();
+        return {};
+    }
+
+    return process.readAllProcessOutput();
 }
 
 inline juce::Array<WindowInfo> visibleWindowsNamed (const juce::String& name)
@@ -92,6 +107,57 @@ inline bool waitForNoWindow (const juce::String& name, int timeoutMs)
             return true;
 
         juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+/** Whether the window shows more than a blank area, i.e. has drawn itself. */
+inline bool hasDrawnItself (const WindowInfo& window)
+{
+    const auto file = juce::File::createTempFile (".png");
+    run ({ "import", "-window", window.id, file.getFullPathName() });
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+
+    if (! image.isValid())
+        return false;
+
+    juce::SortedSet<juce::uint32> colours;
+    for (int y = 1; y < 16; ++y)
+        for (int x = 1; x < 16; ++x)
+            colours.add (image.getPixelAt (image.getWidth() * x / 16, image.getHeight() * y / 16).getARGB());
+
+    return colours.size() > 2;
+}
+
+/** Activates the window and waits until the window manager says it is the
+    active one and the window has drawn itself, so that keys and clicks reach
+    a window that is ready for them; false if that did not happen in time. */
+inline bool activateWindow (const WindowInfo& window, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    bool active = false;
+
+    while (! active && juce::Time::getMillisecondCounter() < end)
+    {
+        run ({ "xdotool", "windowactivate", window.id });
+
+        for (int i = 0; i < 10 && ! active; ++i)
+        {
+            active = run ({ "xdotool", "getactivewindow" }).trim() == window.id;
+
+            if (! active)
+                juce::Thread::sleep (50);
+        }
+    }
+
+    while (active && juce::Time::getMillisecondCounter() < end)
+    {
+        if (hasDrawnItself (window))
+            return true;
+
+        juce::Thread::sleep (100);
     }
 
     return false;
@@ -181,9 +247,9 @@ inline std::pair<int, juce::String> runTool (const juce::File& home, const juce:
 {
     const auto log = home.getChildFile ("tool-output.txt");
     const auto pid = spawn (ZENTO_CLI_BINARY, args, environmentFor (home, "en_US.UTF-8"), log);
-    int raw = 0;
+    const auto raw = test::waitForChild (pid);
 
-    if (pid <= 0 || waitpid (pid, &raw, 0) != pid)
+    if (raw < 0)
         return { -1, {} };
 
     return { WIFEXITED (raw) ? WEXITSTATUS (raw) : -1, log.loadFileAsString() };
@@ -224,6 +290,9 @@ inline void hoverClick (const WindowInfo& window, int x, int y)
 
 inline void openFileMenuItem (const WindowInfo& window, int itemY, const juce::String& shotName = {})
 {
+    // A window that lost the focus to a dialog just closed takes the first
+    // click for itself instead of opening the menu.
+    EXPECT_TRUE (activateWindow (window)) << "the main window did not become active";
     run ({ "xdotool", "mousemove", "--window", window.id, "--sync", "600", "300" });
     hoverClick (window, 18, 16);
 
@@ -270,8 +339,12 @@ inline void dropFiles (const WindowInfo& window, juce::Point<int> at, const juce
     const auto screen = screenPoint (window, at);
     juce::ChildProcess drop;
     ASSERT_TRUE (drop.start (juce::StringArray{ ZENTO_XDND_DROP_BINARY, juce::String (screen.x), juce::String (screen.y), file.getFullPathName() }));
+    if (! drop.waitForProcessToFinish (15000))
+    {
+        drop.kill();
+        FAIL() << "the drop did not finish";
+    }
     const auto output = drop.readAllProcessOutput();
-    ASSERT_TRUE (drop.waitForProcessToFinish (15000));
     ASSERT_EQ (drop.getExitCode(), 0u) << output;
     juce::Thread::sleep (800);
 }
@@ -294,8 +367,16 @@ inline juce::StringArray slotLinesOf (const juce::String& show, int bank)
 class AppProcess
 {
 public:
-    AppProcess (const juce::File& home, const juce::String& lang, const juce::StringArray& args = {})
-        : pid (spawn (ZENTO_APP_BINARY, args, environmentFor (home, lang)))
+    enum class Splash
+    {
+        skip,
+        show
+    };
+
+    /** The application runs as a separate instance (a copy running anywhere
+        else on the machine cannot stop it) and, unless asked, without its splash. */
+    AppProcess (const juce::File& home, const juce::String& lang, const juce::StringArray& args = {}, Splash splash = Splash::skip)
+        : pid (spawn (ZENTO_APP_BINARY, withTestSwitches (args, splash), environmentFor (home, lang)))
     {
     }
 
@@ -330,6 +411,14 @@ public:
     }
 
 private:
+    static juce::StringArray withTestSwitches (juce::StringArray args, Splash splash)
+    {
+        args.add ("--separate-instance");
+        if (splash == Splash::skip)
+            args.add ("--no-splash");
+        return args;
+    }
+
     pid_t pid = -1;
     bool exited = false;
 

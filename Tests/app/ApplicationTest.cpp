@@ -2,6 +2,7 @@
 
 #include "AppDriver.h"
 #include "common/JsonFile.h"
+#include "common/ProjectLock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
 
     const juce::String title ("ZENTO-8 Sample Manager");
     test::ScopedTempDir home;
-    AppProcess app (home.get(), "de_DE.UTF-8");
+    AppProcess app (home.get(), "de_DE.UTF-8", {}, AppProcess::Splash::show);
     ASSERT_TRUE (app.started());
 
     const auto start = juce::Time::getMillisecondCounter();
@@ -52,9 +53,11 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
     ASSERT_NE (splashSeen, 0u) << "the splash screen never appeared";
     ASSERT_NE (mainSeen, 0u) << "the main window never appeared";
     EXPECT_FALSE (splashAndMainTogether);
-    const auto splashMs = (int) (mainSeen - splashSeen);
-    EXPECT_GE (splashMs, 1800) << "main window appeared too early";
-    EXPECT_LE (splashMs, 5000) << "main window appeared too late";
+    // The windows are seen some time after they appear, so only a bound that
+    // such lateness cannot break: not before the splash's 2 s since the start
+    // (the splash came after it), and not very late.
+    EXPECT_GE ((int) (mainSeen - start), 2000) << "main window appeared too early";
+    EXPECT_LE ((int) (mainSeen - splashSeen), 10000) << "main window appeared too late";
 
     // The window cannot be made smaller than 1024 x 600, which fits a
     // 1280 x 720 desktop. The limit includes the window manager's frame, so
@@ -80,4 +83,30 @@ TEST (Application, SplashThenMainWindowThenSettingsThenCleanQuitOnInterrupt)
 
     app.interrupt();
     EXPECT_EQ (app.waitForExit (15000), 0);
+}
+
+// A data folder another program holds (the command-line tool at work): the
+// application says so instead of opening it, and quits without touching it.
+TEST (Application, RefusesADataFolderAnotherProgramHolds)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+
+    test::ScopedTempDir home;
+    const auto dataFolder = home.get().getChildFile (".local/share/com.orvelle.zento8samplemanager");
+    const common::ProjectLock held (dataFolder);
+    ASSERT_TRUE (held.isLocked());
+
+    AppProcess app (home.get(), "en_US.UTF-8");
+    ASSERT_TRUE (app.started());
+    const auto alert = waitForWindow ("ZENTO-8 Sample Manager", 30000, [] (const WindowInfo& w)
+                                      { return w.width > 0 && w.width < 1000; });
+    ASSERT_FALSE (alert.id.isEmpty()) << "the refusal was not shown";
+    ASSERT_TRUE (activateWindow (alert));
+    screenshot ("data-folder-in-use");
+    EXPECT_TRUE (visibleWindowsNamed ("ZENTO-8 Sample Manager").size() == 1) << "the main window opened as well";
+
+    keys ({ "Return" });
+    EXPECT_EQ (app.waitForExit (15000), 0);
+    EXPECT_FALSE (dataFolder.getChildFile ("model").exists());
+    EXPECT_FALSE (dataFolder.getChildFile ("bankcollection").exists());
 }

@@ -3,6 +3,7 @@
 // the keyboard delivers it, down to the data set.
 
 #include "padkit/bank/BankView.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "WindowTeardown.h"
 #include "common/AppSettings.h"
@@ -97,22 +98,7 @@ struct BankViewFixture : test::ServiceFixture
     /** Answers the confirmation on display; false when none is shown. */
     bool answer (const juce::String& buttonText)
     {
-        auto* alert = DialogHelper::getCurrentAlert();
-        if (alert == nullptr || ! alert->isCurrentlyModal())
-            return false;
-
-        for (int i = 0; i < alert->getNumButtons(); ++i)
-            if (auto* b = DialogHelper::getAlertButton (*alert, i); b->getButtonText() == buttonText)
-            {
-                b->triggerClick();
-                juce::Component::SafePointer<juce::AlertWindow> safe (alert);
-                test::pumpUntil ([&]
-                                 { return safe == nullptr || ! safe->isCurrentlyModal(); },
-                                 3000);
-                return true;
-            }
-
-        return false;
+        return test::app::pressAlertButton (DialogHelper::getCurrentAlert(), buttonText);
     }
 
     bool alertShown() const { return DialogHelper::getCurrentAlert() != nullptr && DialogHelper::getCurrentAlert()->isCurrentlyModal(); }

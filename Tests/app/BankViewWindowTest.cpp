@@ -69,8 +69,7 @@ TEST (BankViewWindow, RenameDragAndExportInTheRealWindow)
         const auto main = waitForWindow (mainTitle, 30000, [] (const WindowInfo& w)
                                          { return w.width >= 1280 && w.height >= 760; });
         ASSERT_FALSE (main.id.isEmpty());
-        run ({ "xdotool", "windowactivate", "--sync", main.id });
-        juce::Thread::sleep (800);
+        ASSERT_TRUE (activateWindow (main));
         screenshot ("bank-view-01-window");
 
         auto moveTo = [&] (int x, int y)

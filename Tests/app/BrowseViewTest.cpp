@@ -3,6 +3,7 @@
 // reordering, renaming, and screenshots of the pages.
 
 #include "padkit/browse/BrowseView.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "WindowTeardown.h"
 #include "common/AppConstants.h"
@@ -135,19 +136,7 @@ struct BrowseEditorFixture : ::testing::Test
         if (typed.isNotEmpty())
             a->getTextEditor ("text")->setText (typed);
 
-        for (int i = 0; i < a->getNumButtons(); ++i)
-            if (auto* b = DialogHelper::getAlertButton (*a, i); b->getButtonText() == buttonText)
-            {
-                juce::Component::SafePointer<juce::AlertWindow> safe (a);
-                b->triggerClick();
-                test::pumpUntil ([&]
-                                 { return safe == nullptr || ! safe->isCurrentlyModal(); },
-                                 3000);
-                test::pumpFor (50);
-                return true;
-            }
-
-        return false;
+        return test::app::pressAlertButton (a, buttonText);
     }
 
     juce::String suggestedName()
@@ -261,11 +250,12 @@ TEST_F (BrowseEditorFixture, BanksDraggedIntoTheCollectionAreSavedOverwrittenOrS
     test::pumpFor (50);
     EXPECT_EQ (page().getCapacityLabel().getText(), "100/100");
     service().changeBankName (2, "One too many");
-    const auto queuedBefore = editor().getMessageManager().getNumQueued();
     dragBankToCollection (2);
     EXPECT_EQ (page().getNumEntries(), 100);
     EXPECT_FALSE (collectionNames().contains ("One too many"));
-    EXPECT_TRUE (editor().getMessageManager().getNumQueued() > queuedBefore || editor().getMessageManager().getBubble().isVisible());
+    EXPECT_TRUE (test::pumpUntil ([this]
+                                  { return editor().getMessageManager().getQueuedTexts().contains ("The maximum number of saves has been reached."); }))
+        << editor().getMessageManager().getQueuedTexts().joinIntoString (" | ");
 }
 
 TEST_F (BrowseEditorFixture, EntriesMoveToAGapRenameAndDeleteWithConfirmation)
@@ -301,7 +291,9 @@ TEST_F (BrowseEditorFixture, EntriesMoveToAGapRenameAndDeleteWithConfirmation)
     table.selectRow (2);
     table.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
     ASSERT_NE (waitForAlert(), nullptr);
-    EXPECT_TRUE (answer ("Yes") || answer ("Delete") || answer ("OK"));
+    EXPECT_EQ (waitForAlert()->getName(), "Delete BANK");
+    EXPECT_TRUE (waitForAlert()->getDescription().contains ("Are you sure you want to delete 'B'?")) << waitForAlert()->getDescription();
+    EXPECT_TRUE (answer ("Yes"));
     EXPECT_EQ (collectionNames().joinIntoString ("|"), "D|Alpha|C");
 
     // A bank drag outlines the table in orange until it leaves.

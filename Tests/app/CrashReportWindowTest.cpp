@@ -46,13 +46,21 @@ TEST (CrashReportWindow, AFatalSignalLeavesAReportThatTheNextStartOffersOnce)
         if (run == 0)
         {
             ASSERT_FALSE (offer.id.isEmpty()) << "the report was not offered";
-            screenshot ("crash-report-offer");
             // The key goes to the focused window: on a busy machine the main
             // window may still hold the focus when the offer has appeared.
-            test::app::run ({ "xdotool", "windowactivate", offer.id });
-            juce::Thread::sleep (300);
-            keys ({ "Escape" });
-            EXPECT_TRUE (waitForNoWindow (offerTitle, 5000));
+            ASSERT_TRUE (activateWindow (offer)) << "the offer never became the active window";
+            screenshot ("crash-report-offer");
+
+            // An active window may not have given its keyboard focus to the
+            // alert yet, and a key it gets before is lost: press again then.
+            bool closed = false;
+            for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
+            {
+                ASSERT_TRUE (activateWindow (offer));
+                keys ({ "Escape" });
+                closed = waitForNoWindow (offerTitle, 3000);
+            }
+            EXPECT_TRUE (closed) << "Escape did not close the offer";
         }
         else
         {

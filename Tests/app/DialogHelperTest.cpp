@@ -2,6 +2,7 @@
 // long commands behind their progress window.
 
 #include "padkit/ui/DialogHelper.h"
+#include "AlertDriver.h"
 #include "FakeDrive.h"
 #include "common/AppSettings.h"
 #include "padkit/ServiceFixture.h"
@@ -50,14 +51,8 @@ int iconOf (juce::AlertWindow& alert)
 void press (juce::AlertWindow* alert, const juce::String& text)
 {
     ASSERT_NE (alert, nullptr);
-    auto* button = findButton (*alert, text);
-    ASSERT_NE (button, nullptr) << text;
-    button->triggerClick();
-    juce::Component::SafePointer<juce::AlertWindow> safe (alert);
-    test::pumpUntil ([&]
-                     { return safe == nullptr || ! safe->isCurrentlyModal(); },
-                     3000);
-    test::pumpFor (50);
+    ASSERT_NE (findButton (*alert, text), nullptr) << text;
+    ASSERT_TRUE (test::app::pressAlertButton (alert, text)) << text;
 }
 
 /** Settings of a test's own project folder; the singleton goes with the test. */

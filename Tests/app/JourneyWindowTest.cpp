@@ -30,8 +30,7 @@ struct JourneyApp
                               { return w.width >= 1280 && w.height >= 760; });
         if (! main.id.isEmpty())
         {
-            run ({ "xdotool", "windowactivate", "--sync", main.id });
-            juce::Thread::sleep (800);
+            EXPECT_TRUE (activateWindow (main));
         }
     }
 
@@ -62,7 +61,7 @@ struct JourneyApp
     /** Quits as a user does, through the window manager's close. */
     int quit() const
     {
-        run ({ "xdotool", "windowactivate", "--sync", main.id });
+        EXPECT_TRUE (activateWindow (main));
         keys ({ "alt+F4" });
         return process->waitForExit (30000);
     }

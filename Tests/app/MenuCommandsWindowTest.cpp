@@ -57,9 +57,7 @@ struct RunningApp
         if (main.id.isEmpty())
             return false;
 
-        run ({ "xdotool", "windowactivate", "--sync", main.id });
-        juce::Thread::sleep (500);
-        return true;
+        return activateWindow (main);
     }
 
     void clickAt (int x, int y) const { hoverClick (main, x, y); }

@@ -10,6 +10,7 @@
 #include "TesseloApplication.h"
 #include "WindowTeardown.h"
 #include "common/AppSettings.h"
+#include "common/ClockTimer.h"
 #include "common/updater/Updater.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/browse/BrowseView.h"
@@ -43,6 +44,7 @@ juce::AlertWindow* modalAlert()
 
 struct ScreenLanguagesFixture : ::testing::Test
 {
+    common::ClockTimer::ManualClock clock; // message bubbles end when the test says
     std::unique_ptr<test::ScopedProjectDir> project;
     test::ScopedTempDir sources;
     std::unique_ptr<MainComponent> main;
@@ -146,7 +148,9 @@ TEST_F (ScreenLanguagesFixture, TheCollectionDrawerTheFactorySamplesTheGuideAndA
         test::pumpFor (100);
         keep (*main, "error-bubble", language);
         ASSERT_TRUE (test::pumpUntil ([&]
-                                      { return ! editor.getMessageManager().getBubble().isVisible() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
+                                      {
+                                          clock.advance (padkit::ui::MessageManager::messageDurationMs);
+                                          return ! editor.getMessageManager().getBubble().isVisible() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); },
                                       10000));
     }
 }

@@ -4,6 +4,7 @@
 // editor with a real service.
 
 #include "padkit/slot_detail/SlotDetailView.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
@@ -110,19 +111,7 @@ struct SlotDetailViewFixture : test::ServiceFixture
 
     bool press (const juce::String& buttonText)
     {
-        auto* alert = modalAlert();
-        if (alert == nullptr)
-            return false;
-
-        for (int i = 0; i < alert->getNumButtons(); ++i)
-            if (auto* b = DialogHelper::getAlertButton (*alert, i); b->getButtonText() == buttonText)
-            {
-                b->triggerClick();
-                test::pumpFor (100);
-                return true;
-            }
-
-        return false;
+        return test::app::pressAlertButton (modalAlert(), buttonText);
     }
 
     void click (juce::Button& b)

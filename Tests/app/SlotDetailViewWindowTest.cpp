@@ -6,6 +6,7 @@
 
 #include "AppDriver.h"
 #include "EditorLayout.h"
+#include "common/JsonFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -48,8 +49,7 @@ struct RunningEditor
                                 { return w.width >= 1280 && w.height >= 760; });
         if (! window.id.isEmpty())
         {
-            run ({ "xdotool", "windowactivate", "--sync", window.id });
-            juce::Thread::sleep (800);
+            EXPECT_TRUE (activateWindow (window));
         }
     }
 
@@ -132,4 +132,8 @@ TEST (SlotDetailViewWindow, SelectGuideTypeLoopAndGainInTheRealWindow)
         editor.app.interrupt();
         EXPECT_EQ (editor.app.waitForExit (30000), 0);
     }
+
+    // The language came from the system and was kept for the next start.
+    const auto settings = common::JsonFile::read (germanHome.get().getChildFile (".local/share/com.orvelle.zento8samplemanager/settings/settings.json"));
+    EXPECT_EQ (settings["GuiLangId"].toString(), "de") << juce::JSON::toString (settings);
 }

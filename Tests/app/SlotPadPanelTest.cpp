@@ -3,6 +3,7 @@
 // view model, the playing state, and file drops through the window's peer.
 
 #include "padkit/slot/SlotPadPanel.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "common/AppSettings.h"
 #include "common/player/AudioPlayer.h"
@@ -113,22 +114,7 @@ struct SlotPadPanelFixture : test::ServiceFixture
 
     bool answer (const juce::String& buttonText)
     {
-        auto* alert = DialogHelper::getCurrentAlert();
-        if (alert == nullptr || ! alert->isCurrentlyModal())
-            return false;
-
-        for (int i = 0; i < alert->getNumButtons(); ++i)
-            if (auto* b = DialogHelper::getAlertButton (*alert, i); b->getButtonText() == buttonText)
-            {
-                b->triggerClick();
-                juce::Component::SafePointer<juce::AlertWindow> safe (alert);
-                test::pumpUntil ([&]
-                                 { return safe == nullptr || ! safe->isCurrentlyModal(); },
-                                 3000);
-                return true;
-            }
-
-        return false;
+        return test::app::pressAlertButton (DialogHelper::getCurrentAlert(), buttonText);
     }
 
     bool alertShown() const { return DialogHelper::getCurrentAlert() != nullptr && DialogHelper::getCurrentAlert()->isCurrentlyModal(); }

@@ -3,6 +3,7 @@
 // the keyboard delivers it, down to the data set.
 
 #include "padkit/slot/SlotView.h"
+#include "AlertDriver.h"
 #include "MainComponent.h"
 #include "WindowTeardown.h"
 #include "common/AppSettings.h"
@@ -92,22 +93,7 @@ struct SlotViewFixture : test::ServiceFixture
 
     bool answer (const juce::String& buttonText)
     {
-        auto* alert = DialogHelper::getCurrentAlert();
-        if (alert == nullptr || ! alert->isCurrentlyModal())
-            return false;
-
-        for (int i = 0; i < alert->getNumButtons(); ++i)
-            if (auto* b = DialogHelper::getAlertButton (*alert, i); b->getButtonText() == buttonText)
-            {
-                b->triggerClick();
-                juce::Component::SafePointer<juce::AlertWindow> safe (alert);
-                test::pumpUntil ([&]
-                                 { return safe == nullptr || ! safe->isCurrentlyModal(); },
-                                 3000);
-                return true;
-            }
-
-        return false;
+        return test::app::pressAlertButton (DialogHelper::getCurrentAlert(), buttonText);
     }
 
     bool alertShown() const { return DialogHelper::getCurrentAlert() != nullptr && DialogHelper::getCurrentAlert()->isCurrentlyModal(); }
@@ -142,7 +128,7 @@ TEST_F (SlotViewFixture, TimesShowAsMinutesAndSeconds)
         const char* text;
     };
 
-    const Case cases[] = { { 0.0, "0:00.000" }, { 75.5, "1:15.500" }, { 16.001, "0:16.001" }, { 59.9996, "0:60.000" }, { 600.25, "10:00.250" } };
+    const Case cases[] = { { 0.0, "0:00.000" }, { 75.5, "1:15.500" }, { 16.001, "0:16.001" }, { 59.9996, "1:00.000" }, { 119.9999, "2:00.000" }, { 59.9994, "0:59.999" }, { 600.25, "10:00.250" } };
 
     for (const auto& c : cases)
         EXPECT_EQ (padkit::slot::TimeColumnCustomComponent::format (c.seconds), c.text) << c.seconds;

@@ -52,8 +52,7 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         const auto main = waitForWindow (mainTitle, 30000, [] (const WindowInfo& w)
                                          { return w.width >= 1280 && w.height >= 760; });
         ASSERT_FALSE (main.id.isEmpty());
-        run ({ "xdotool", "windowactivate", "--sync", main.id });
-        juce::Thread::sleep (800);
+        ASSERT_TRUE (activateWindow (main));
 
         const EditorLayout layout (main.width, main.height);
         auto moveTo = [&] (juce::Point<int> p)
@@ -74,10 +73,20 @@ TEST (SlotViewWindow, DropsPadKeysRenameCopyPasteAndDragInTheRealWindow)
         dropFiles (main, layout.slotRows[2], hat);
         screenshot ("slot-view-01-dropped");
 
-        // "x" plays pad B and selects its row; copy it and paste on row D.
-        keys ({ "x" });
+        // "x" is pad B's key: while it is down the pad lights as it plays.
+        const auto padB = screenPoint (main, layout.pads[1]);
+        const auto beforeKey = juce::ImageFileFormat::loadFrom (screenshot ("slot-view-02-before-pad-key"));
+        run ({ "xdotool", "keydown", "x" });
         juce::Thread::sleep (300);
-        screenshot ("slot-view-02-pad-played");
+        const auto afterKey = juce::ImageFileFormat::loadFrom (screenshot ("slot-view-02-pad-played"));
+        run ({ "xdotool", "keyup", "x" });
+        ASSERT_TRUE (beforeKey.isValid() && afterKey.isValid());
+        int changed = 0;
+        for (int d = -20; d <= 20; ++d)
+            changed += beforeKey.getPixelAt (padB.x + d, padB.y + d) != afterKey.getPixelAt (padB.x + d, padB.y + d) ? 1 : 0;
+        EXPECT_GT (changed, 20) << "pad B did not light up while its key was down";
+
+        // Copy slot B and paste it on row D.
         clickAt (layout.slotRows[1]);
         keys ({ "ctrl+c" });
         juce::Thread::sleep (200);

@@ -114,8 +114,13 @@ TEST_F (UpdaterFixture, StartupAndOnDemandChecksOfferTheNewerVersionAndSkippingS
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return common::AppSettingsSingleton::getInstance()->getProperty (Updater::PidSkipThisVersion, {}) == "2.0.0.0001"; }));
 
+    const auto requestsBefore = server.getRequests().size();
     updater->fetchUpdateInfoAtStartup();
-    test::pumpFor (3000);
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return server.getRequests().size() > requestsBefore && ! updater->isProcessing(); },
+                                  20000))
+        << "the start-up check did not run";
+    test::deliverPendingMessages(); // an offer would have been posted by now
     EXPECT_FALSE (updater->getAlertWindow()->isVisible()) << "a skipped version came back at start-up";
 
     // On demand it is still offered, with Close; notes in another language are absent.

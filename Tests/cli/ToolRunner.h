@@ -59,9 +59,9 @@ inline pid_t startTool (const juce::File& folder, const juce::StringArray& args)
 inline ToolRun finishTool (pid_t pid, const juce::File& folder)
 {
     ToolRun run;
-    int raw = 0;
+    const auto raw = test::waitForChild (pid);
 
-    if (pid <= 0 || waitpid (pid, &raw, 0) != pid)
+    if (raw < 0)
         return run;
 
     run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;

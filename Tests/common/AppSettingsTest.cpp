@@ -1,4 +1,5 @@
 #include "common/AppSettings.h"
+#include "common/ClockTimer.h"
 #include "common/JsonFile.h"
 #include "common/LocaleNotifier.h"
 #include "support/TestHelpers.h"
@@ -245,24 +246,20 @@ TEST_F (SettingsFixture, AutosaveWritesOnceAfterTheLastChangeAndDestructorWrites
     EXPECT_FALSE ((bool) stored()["AutoUpdate"]) << "destructor writes pending changes";
 }
 
-TEST_F (SettingsFixture, AutosaveFiresAboutThreeSecondsAfterTheLastChange)
+TEST_F (SettingsFixture, AutosaveFiresThreeSecondsAfterTheLastChange)
 {
+    common::ClockTimer::ManualClock clock;
     auto settings = make();
     settings->saveIfNeeded();
 
-    const auto start = juce::Time::getMillisecondCounter();
     settings->setShowTooltips (false);
-    test::pumpFor (1500);
+    clock.advance (1500);
     settings->setShowTooltips (true); // restarts the delay
-    const auto restart = juce::Time::getMillisecondCounter();
-
-    ASSERT_TRUE (test::pumpUntil ([&]
-                                  { return ! settings->isDirty(); },
-                                  8000));
-    const auto elapsed = juce::Time::getMillisecondCounter() - restart;
-    EXPECT_GE (elapsed, 2900u);
-    EXPECT_LT (elapsed, 5500u); // late only when the machine is loaded
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 4400u);
+    clock.advance (2999);
+    EXPECT_TRUE (settings->isDirty()) << "not before 3 s after the last change";
+    EXPECT_TRUE (stored()["ShowTooltips"].isVoid());
+    clock.advance (1);
+    EXPECT_FALSE (settings->isDirty()) << "written at 3 s";
     EXPECT_TRUE ((bool) stored()["ShowTooltips"]);
 }
 

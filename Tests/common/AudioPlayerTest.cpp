@@ -79,7 +79,9 @@ TEST_P (PlayerLoadFailure, LeavesNoFileAndReportsOnce)
     EXPECT_FALSE (player.isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, PlayerLoadFailure, ::testing::Values (LoadFailure{ "missing.wav", false, 1 }, LoadFailure{ "missing.wav", true, 1 }, LoadFailure{ "folder.wav", false, 1 }, LoadFailure{ "text.wav", false, 1 }, LoadFailure{ "text.wav", true, 1 }, LoadFailure{ "", false, 0 }, LoadFailure{ "", true, 0 }));
+INSTANTIATE_TEST_SUITE_P (Files, PlayerLoadFailure, ::testing::Values (LoadFailure{ "missing.wav", false, 1 }, LoadFailure{ "missing.wav", true, 1 }, LoadFailure{ "folder.wav", false, 1 }, LoadFailure{ "text.wav", false, 1 }, LoadFailure{ "text.wav", true, 1 }, LoadFailure{ "", false, 0 }, LoadFailure{ "", true, 0 }), [] (const auto& testInfo)
+                          { return test::testNameFrom ((*testInfo.param.name != 0 ? juce::String (testInfo.param.name) : juce::String ("no file"))
+                                                       + (testInfo.param.useReaderLibrary ? " reader library" : " framework")); });
 
 // A WAV cut short on disk still plays what it holds, and the user is told.
 TEST (AudioPlayer, ATruncatedFilePlaysWhatItHoldsAndIsReported)

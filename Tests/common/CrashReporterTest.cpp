@@ -35,8 +35,9 @@ int runProbe (const juce::File& logDir, const char* how)
     pid_t pid = 0;
     if (posix_spawn (&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
-    int status = 0;
-    waitpid (pid, &status, 0);
+    const auto status = test::waitForChild (pid, 60000);
+    if (status < 0)
+        return -1;
     return WIFSIGNALED (status) ? WTERMSIG (status) : 1000 + WEXITSTATUS (status);
 }
 

@@ -1,6 +1,7 @@
 #include "common/player/LoopingSource.h"
 #include "common/SoxrResamplingAudioSource.h"
 #include "common/player/OutputRateConverter.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,12 @@ const LoopCase loopCases[] = {
     { 512, 48000.0, 0.5, 1.0, false },
 };
 
-INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::ValuesIn (loopCases));
+INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates, LoopBoundary, ::testing::ValuesIn (loopCases), [] (const auto& testInfo)
+                          {
+                              const auto& c = testInfo.param;
+                              return test::testNameFrom ("block" + juce::String (c.blockSize) + " " + juce::String ((int) c.deviceRate) + "Hz "
+                                                         + juce::String ((int) (c.startSec * 1000)) + "to" + juce::String ((int) (c.endSec * 1000)) + "ms"
+                                                         + (c.readAhead ? "" : " direct")); });
 
 // Without looping the range plays once, then silence, and the transport stops
 // by itself and says so.

@@ -25,3 +25,32 @@ TEST (ProjectLock, OneHolderAtATimeAndTheRefusalNamesIt)
     const common::ProjectLock again (folder);
     EXPECT_TRUE (again.isLocked());
 }
+
+// A holder killed outright (kill -9, a crash) cannot release the lock itself;
+// the system does, so the next program may open the data folder.
+TEST (ProjectLock, IsFreeAgainAfterItsHolderWasKilled)
+{
+    test::ScopedTempDir dir;
+    const auto folder = dir / "project";
+    const auto held = dir / "project.held";
+
+    juce::ChildProcess holder;
+    ASSERT_TRUE (holder.start (juce::StringArray{ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                  "--hold-project-lock",
+                                                  folder.getFullPathName() },
+                               0));
+    ASSERT_TRUE (test::waitUntil ([&]
+                                  { return held.existsAsFile() || ! holder.isRunning(); }));
+    ASSERT_TRUE (held.existsAsFile()) << "the holder did not take the lock";
+
+    {
+        const common::ProjectLock refused (folder);
+        EXPECT_FALSE (refused.isLocked());
+    }
+
+    ASSERT_TRUE (holder.kill()); // SIGKILL
+    ASSERT_TRUE (holder.waitForProcessToFinish (10000));
+
+    const common::ProjectLock again (folder);
+    EXPECT_TRUE (again.isLocked()) << again.getErrorMessage();
+}

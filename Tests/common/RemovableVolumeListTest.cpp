@@ -1,4 +1,5 @@
 #include "common/RemovableVolumeList.h"
+#include "common/ClockTimer.h"
 #include "common/MountTable.h"
 #include "common/MountTableWatcher.h"
 #include "common/PrecomposeNFDToNFCFile.h"
@@ -103,37 +104,36 @@ TEST (RemovableVolumeList, RefreshFollowsTheMountTableAndBroadcasts)
     list.removeChangeListener (&counter);
 }
 
-TEST (RemovableVolumeList, RescansAbout100msAfterADiskWentAnd1sAfterOneCame)
+TEST (RemovableVolumeList, Rescans100msAfterADiskWentAnd1sAfterOneCame)
 {
+    common::ClockTimer::ManualClock clock;
     FakeSystem system;
     system.plugLabelledStick();
     common::RemovableVolumeList list (system.roots(), false);
-    ChangeCounter counter;
-    list.addChangeListener (&counter);
 
     system.unmount ("/media/user/ZENTO\\040STICK");
-    auto start = juce::Time::getMillisecondCounterHiRes();
     list.diskDisappeared();
-    ASSERT_TRUE (test::pumpUntil ([&]
-                                  { return counter.count == 1; },
-                                  3000));
-    auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-    EXPECT_TRUE (list.getArray().isEmpty());
-    // The framework's timers are only as exact as its timer thread's tick.
-    EXPECT_GE (elapsed, 40.0);
-    EXPECT_LT (elapsed, 600.0);
+    clock.advance (99);
+    EXPECT_EQ (list.getArray().size(), 1) << "not rescanned before 100 ms";
+    clock.advance (1);
+    EXPECT_TRUE (list.getArray().isEmpty()) << "rescanned at 100 ms";
 
     system.plugUnlabelledStick();
-    start = juce::Time::getMillisecondCounterHiRes();
     list.diskAppeared();
-    ASSERT_TRUE (test::pumpUntil ([&]
-                                  { return counter.count == 2; },
-                                  5000));
-    elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    clock.advance (999);
+    EXPECT_TRUE (list.getArray().isEmpty()) << "not rescanned before 1 s";
+    clock.advance (1);
+    EXPECT_EQ (list.getArray().size(), 1) << "rescanned at 1 s";
+
+    // News during the wait restarts it; a later rescan happens only on news.
+    system.unmount ("/media/user/1234-ABCD");
+    list.diskAppeared();
+    clock.advance (600);
+    list.diskAppeared();
+    clock.advance (999);
     EXPECT_EQ (list.getArray().size(), 1);
-    EXPECT_GE (elapsed, 800.0);
-    EXPECT_LT (elapsed, 2500.0);
-    list.removeChangeListener (&counter);
+    clock.advance (1);
+    EXPECT_TRUE (list.getArray().isEmpty());
 }
 
 TEST (RemovableVolumeList, NoticesDrivesOnItsOwn)

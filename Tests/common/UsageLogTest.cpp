@@ -79,7 +79,7 @@ TEST (UsageLog, TwoScriptedRunsLeaveCompleteDecipherableRecordsAndUploadOnlyWhen
     UsageLogger::actionAssignedAudio (true, "wav", 0, 96000.0, 24);
     UsageLogger::appWillShutdown (3, "de");
     UsageLogger::simulateProcessEndForTesting();
-    test::pumpFor (50);
+    test::deliverPendingMessages(); // the export's events are posted
 
     auto records = readSession (session);
     EXPECT_EQ (namesOf (records), juce::StringArray ({ "Static/BASIC/PC Info", "Action/SLOT/SLOT Info", "Action/SLOT/SLOT Info", "Action/BANK/BANK Info", "Action/BANK/General", "Action/SLOT/File Info", "Action/SLOT/File Info", "Count/SLOT/BPM Calc", "Count/MENU/Export", "Static/BANK/Number of BANKs", "Static/MENU/Language" }));

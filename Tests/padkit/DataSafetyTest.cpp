@@ -485,3 +485,134 @@ TEST_P (LongOperations, FailOnAFailingDiskAndLeaveEverythingAsItWas)
 
 INSTANTIATE_TEST_SUITE_P (Faults, LongOperations, ::testing::ValuesIn (longOperationFaults), [] (const auto& testInfo)
                           { return juce::String (testInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
+
+// An unreadable model.json that cannot even be moved aside stays exactly as it
+// is: the set opens without it, and no save writes over it afterwards.
+TEST_F (DataSafety, UnreadableFileThatCannotBeMovedAsideIsNeverSavedOver)
+{
+    const auto samples = sampleNames (modelSamples());
+    dataSet.reset();
+    const common::ProjectLock lock (project.get());
+    const juce::String damaged ("{\"favorite\": 0, \"bank\": [{\"bank_name\": \"Dr");
+    ASSERT_TRUE (modelJson().replaceWithText (damaged));
+    ::chmod (project.get().getFullPathName().toRawUTF8(), 0755);
+
+    {
+        const test::ScopedUnwritableFolder readOnly (modelJson().getParentDirectory());
+        reopen();
+    }
+
+    EXPECT_TRUE (dataSet->getKeptUnreadableFiles().isEmpty());
+    EXPECT_EQ (slot (0, 0).getActualAudioFilePath(), juce::File());
+
+    // The folder is writable again: still nothing replaces the file.
+    model().getBankList().getUnchecked (1)->setBankName ("New");
+    EXPECT_TRUE (save().failed()) << "a save with nowhere to go must not report success";
+    EXPECT_EQ (modelJson().loadFileAsString(), damaged);
+    EXPECT_EQ (sampleNames (modelSamples()), samples);
+
+    // The next opening that can move it aside does so, still whole.
+    reopen();
+    const auto kept = dataSet->getKeptUnreadableFiles();
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (kept[0].loadFileAsString(), damaged);
+    EXPECT_EQ (sampleNames (modelSamples()), samples);
+}
+
+namespace
+{
+struct JournalCase
+{
+    const char* name;
+    const char* json; // "$outside" stands for a folder beside the project
+};
+
+const JournalCase hostileJournals[] = {
+    { "not json", "{\"moves\": [[\"model\", " },
+    { "not an object", "[1, 2, 3]" },
+    { "moves not a list", R"j({"moves": "model"})j" },
+    { "no moves", R"j({"moves": [], "leftovers": ["tmp(3)"]})j" },
+    { "move from outside", R"j({"moves": [["../outside", "model"]], "leftovers": []})j" },
+    { "move to an absolute path", R"j({"moves": [["model", "$outside/model"]], "leftovers": []})j" },
+    { "move of an unknown folder", R"j({"moves": [["model", "elsewhere"]], "leftovers": []})j" },
+    { "stored set as leftover", R"j({"moves": [["tmp(3)/model", "model"]], "leftovers": ["model", "bankcollection"]})j" },
+    { "leftover outside", R"j({"moves": [["tmp(3)/model", "model"]], "leftovers": ["../outside"]})j" },
+    { "leftover absolute", R"j({"moves": [["tmp(3)/model", "model"]], "leftovers": ["$outside"]})j" },
+};
+
+class HostileJournal : public DataSafety,
+                       public ::testing::WithParamInterface<JournalCase>
+{
+};
+} // namespace
+
+// A journal we did not write (damaged, foreign or made to harm) is left alone:
+// the stored set opens whole, nothing outside the project folder is touched,
+// and the work folders stay for whoever can tell what they are.
+TEST_P (HostileJournal, IsLeftAloneAndTheSetOpensWhole)
+{
+    dataSet.reset();
+    const auto root = project.get();
+    const auto outside = root.getSiblingFile (root.getFileName() + "-outside");
+    ASSERT_TRUE (outside.getChildFile ("keep.txt").create().wasOk());
+    ASSERT_TRUE (root.getChildFile ("tmp(3)/model/model.json").create().wasOk());
+
+    const auto journal = root.getChildFile (FolderSwap::journalFileName);
+    const auto text = juce::String (GetParam().json).replace ("$outside", outside.getFullPathName()).replace ("../outside", "../" + outside.getFileName());
+    ASSERT_TRUE (journal.replaceWithText (text));
+
+    {
+        const common::ProjectLock lock (root);
+        reopen();
+    }
+
+    EXPECT_TRUE (slot (0, 0).getActualAudioFilePath().existsAsFile());
+    EXPECT_TRUE (slot (3, 2).getActualAudioFilePath().existsAsFile());
+    EXPECT_EQ (collection().size(), 1);
+    EXPECT_EQ (journal.loadFileAsString(), text);
+    EXPECT_TRUE (root.getChildFile ("tmp(3)/model/model.json").existsAsFile());
+    EXPECT_TRUE (outside.getChildFile ("keep.txt").existsAsFile());
+    EXPECT_FALSE (outside.getChildFile ("model").exists());
+    outside.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, HostileJournal, ::testing::ValuesIn (hostileJournals), [] (const auto& testInfo)
+                          { return test::testNameFrom (testInfo.param.name); });
+
+// A swap that cannot be rolled back at this opening keeps its journal and the
+// work folders it names; the next opening that can finishes the job.
+TEST (SwapRecovery, APendingJournalKeepsItsWorkFoldersUntilItCanBeRolledBack)
+{
+    test::ScopedProjectDir project;
+    const auto root = project.get();
+    ::chmod (root.getFullPathName().toRawUTF8(), 0755);
+
+    // Killed after the old model went aside, before the new one came in.
+    for (const auto* folder : { "tmp(2)/model", "tmp/model", "bankcollection", "tmp(5)" })
+        ASSERT_TRUE (root.getChildFile (folder).createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("tmp(2)/model/model.json").replaceWithText (R"j({"favorite": 0, "bank": []})j"));
+    ASSERT_TRUE (root.getChildFile ("tmp/model/model.json").replaceWithText ("new"));
+    // "tmp(5)" is no journal's: a leftover of an older run.
+    const juce::String journal (R"j({"moves": [["model", "tmp(2)/model"], ["tmp/model", "model"]], "leftovers": ["tmp(2)", "tmp"]})j");
+    ASSERT_TRUE (root.getChildFile (FolderSwap::journalFileName).replaceWithText (journal));
+
+    const common::ProjectLock lock (root);
+    {
+        const test::ScopedUnwritableFolder readOnly (root);
+        auto dataSet = PdkDataSet::createInstance();
+        dataSet.reset();
+    }
+
+    EXPECT_EQ (root.getChildFile (FolderSwap::journalFileName).loadFileAsString(), journal);
+    EXPECT_TRUE (root.getChildFile ("tmp(2)/model/model.json").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("tmp/model/model.json").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("tmp(5)").isDirectory());
+
+    // Writable again: the old model is put back and the work folders go.
+    auto dataSet = PdkDataSet::createInstance();
+    EXPECT_FALSE (root.getChildFile (FolderSwap::journalFileName).exists());
+    EXPECT_EQ (root.getChildFile ("model/model.json").loadFileAsString(), R"j({"favorite": 0, "bank": []})j");
+    EXPECT_FALSE (root.getChildFile ("tmp").exists());
+    EXPECT_FALSE (root.getChildFile ("tmp(2)").exists());
+    EXPECT_FALSE (root.getChildFile ("tmp(5)").exists());
+}

@@ -1,3 +1,4 @@
+#include "common/ClockTimer.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/ScopedErrorSender.h"
 #include "padkit/ui/MessageManager.h"
@@ -80,6 +81,7 @@ TEST (ScopedErrorSender, SendsOnlyTheLastCodeAndNothingForNone)
 //==============================================================================
 struct MessageManagerTest : ::testing::Test
 {
+    common::ClockTimer::ManualClock clock; // before the bubble, whose timer takes it
     juce::Component host;
     padkit::ui::MessageManager manager{ host };
 
@@ -88,14 +90,11 @@ struct MessageManagerTest : ::testing::Test
     bool bubbleVisible() { return manager.getBubble().isVisible(); }
     juce::Colour bubbleBackground() { return manager.getBubble().findColour (juce::TooltipWindow::backgroundColourId); }
 
-    /** Milliseconds until the bubble on display ends. */
-    int timeUntilHidden()
+    /** Moves the clock on, then lets the bubble's change message arrive. */
+    void advance (int milliseconds)
     {
-        const auto start = juce::Time::getMillisecondCounter();
-        test::pumpUntil ([this]
-                         { return ! bubbleVisible(); },
-                         6000);
-        return (int) (juce::Time::getMillisecondCounter() - start);
+        clock.advance (milliseconds);
+        test::pumpFor (10);
     }
 };
 
@@ -118,24 +117,30 @@ TEST_F (MessageManagerTest, SplitLinesAreShownForTwoSecondsEachInOrder)
     EXPECT_EQ (manager.getNumQueued(), 2u);
     EXPECT_NE (bubbleBackground(), juce::Colours::red);
 
-    // The second line follows the first after 2 seconds and ends 2 seconds later.
-    test::pumpFor (2300);
-    EXPECT_EQ (manager.getNumQueued(), 1u);
+    advance (1999);
+    EXPECT_EQ (manager.getNumQueued(), 2u) << "the first line is still up just before 2 s";
+    advance (1);
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return manager.getNumQueued() == 1u; }));
+    EXPECT_TRUE (bubbleVisible()) << "the second line follows at once";
+
+    advance (1999);
     EXPECT_TRUE (bubbleVisible());
-    // Never early; a loaded machine may run the timer a little late.
-    const auto rest = timeUntilHidden();
-    EXPECT_GE (rest, 1400);
-    EXPECT_LE (rest, 2700);
-    EXPECT_EQ (manager.getNumQueued(), 0u);
+    EXPECT_EQ (manager.getNumQueued(), 1u);
+    advance (1);
+    EXPECT_FALSE (bubbleVisible());
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return manager.getNumQueued() == 0u; }));
 }
 
 TEST_F (MessageManagerTest, SingleLineFeedIsOneMessageOfThreeSeconds)
 {
     manager.add ("one\nmessage", MessageType::Error);
     EXPECT_EQ (manager.getNumQueued(), 1u);
-    const auto shown = timeUntilHidden();
-    EXPECT_GE (shown, 2900);
-    EXPECT_LE (shown, 4200);
+    advance (2999);
+    EXPECT_TRUE (bubbleVisible());
+    advance (1);
+    EXPECT_FALSE (bubbleVisible());
 }
 
 TEST_F (MessageManagerTest, WorkerThreadMessagesAreShownByTheMessageThread)

@@ -1,4 +1,5 @@
 #include "DataSetTestHelpers.h"
+#include "common/ClockTimer.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/PdkModelImpl.h"
 #include "support/TestHelpers.h"
@@ -230,28 +231,26 @@ TEST_F (ModelTest, DestructorWritesPendingChanges)
 
 TEST (ModelAutosave, WritesThreeSecondsAfterTheLastOfABurst)
 {
+    common::ClockTimer::ManualClock clock;
     test::ScopedTempDir dir;
     const auto jsonFile = dir / "model/model.json";
     PdkModelImpl model;
     model.loadFromJsonFile (jsonFile);
-    test::pumpFor (50); // the load's own change messages
+    test::deliverPendingMessages(); // the load's own change messages
     model.saveIfNeeded();
 
-    const auto start = juce::Time::getMillisecondCounter();
     model.getBankList().getUnchecked (0)->setBankName ("one");
-    test::pumpFor (1500);
+    test::deliverPendingMessages();
+    clock.advance (1500);
     EXPECT_TRUE (model.isDirty());
     EXPECT_FALSE (jsonFile.loadFileAsString().contains ("one"));
     model.getBankList().getUnchecked (1)->setBankName ("two");
-    const auto secondEdit = juce::Time::getMillisecondCounter();
+    test::deliverPendingMessages();
 
-    ASSERT_TRUE (test::pumpUntil ([&]
-                                  { return ! model.isDirty(); },
-                                  8000));
-    const auto written = juce::Time::getMillisecondCounter();
-
-    EXPECT_GE (written - secondEdit, 2900u);
-    EXPECT_LT (written - start, 6500u);
+    clock.advance (2999);
+    EXPECT_TRUE (model.isDirty()) << "not before 3 s after the last edit";
+    clock.advance (1);
+    EXPECT_FALSE (model.isDirty()) << "written at 3 s";
     const auto json = common::JsonFile::read (jsonFile);
     EXPECT_EQ (json["bank"][0]["bank_name"], juce::var ("one"));
     EXPECT_EQ (json["bank"][1]["bank_name"], juce::var ("two"));

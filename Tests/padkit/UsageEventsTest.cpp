@@ -19,9 +19,13 @@ TEST_F (ServiceFixture, AssigningAndExportingRecordUsageEvents)
     common::UsageLogger::appDidInitialize();
     ASSERT_TRUE (service.assignAudioFile (0, makeWav ("Kick.wav", 1.0)));
     ASSERT_TRUE (service.assignAudioFile (2, makeWav ("Loop.wav", 2.0)));
+    ASSERT_TRUE (service.assignAudioFile (3, makeWav ("Hit.wav", 0.5)));
+    // Slot 1-3 loops, slot 1-4 stays a one-shot: the export tells them apart.
+    ASSERT_TRUE (service.changeBpm (2, 12000));
+    ASSERT_TRUE (service.changeLoopMode (2, true));
     test::ScopedTempDir drive;
     ASSERT_TRUE (service.exportBanks (drive.get(), nullptr));
-    test::pumpFor (50);
+    test::deliverPendingMessages(); // the export posts its events
     common::UsageLogger::appWillShutdown (0, "en");
 
     juce::int64 consumed = 0;
@@ -30,19 +34,22 @@ TEST_F (ServiceFixture, AssigningAndExportingRecordUsageEvents)
         if (const auto r = juce::JSON::parse (text); r["action"] == "Action")
             records.add (r);
 
-    ASSERT_EQ (records.size(), 6);
+    ASSERT_EQ (records.size(), 8);
     EXPECT_EQ (records[0]["name"].toString() + records[0]["str1"].toString() + records[0]["str2"].toString(), "File InfoUSERWAV");
-    EXPECT_EQ (records[2]["name"].toString() + records[2]["str1"].toString(), "SLOT Info1-1");
-    EXPECT_FALSE (records[2].hasProperty ("str2"));
-    EXPECT_EQ (records[3]["str1"].toString(), "1-3");
-    EXPECT_TRUE (records[3]["str2"] == "LOOP" || records[3]["str2"] == "1SHOT");
-    EXPECT_NEAR ((double) records[3]["value1"], 2.0, 0.01);
-    EXPECT_EQ (records[4]["name"].toString() + records[4]["str1"].toString(), "BANK Info1");
-    EXPECT_NEAR ((double) records[4]["value1"], 3.0, 0.01);
-    EXPECT_EQ ((int) records[4]["value2"], 2);
-    EXPECT_EQ (records[5]["name"].toString(), "General");
-    EXPECT_EQ ((int) records[5]["value1"], 1);
-    EXPECT_EQ ((int) records[5]["value2"], 1); // the first bank is the favourite of a new set
+    EXPECT_EQ (records[3]["name"].toString() + records[3]["str1"].toString(), "SLOT Info1-1");
+    EXPECT_FALSE (records[3].hasProperty ("str2")) << "only slots 3 and 4 say loop or one-shot";
+    EXPECT_EQ (records[4]["str1"].toString(), "1-3");
+    EXPECT_EQ (records[4]["str2"].toString(), "LOOP");
+    EXPECT_NEAR ((double) records[4]["value1"], 2.0, 0.01);
+    EXPECT_NEAR ((double) records[4]["value3"], 120.0, 0.01);
+    EXPECT_EQ (records[5]["str1"].toString(), "1-4");
+    EXPECT_EQ (records[5]["str2"].toString(), "1SHOT");
+    EXPECT_EQ (records[6]["name"].toString() + records[6]["str1"].toString(), "BANK Info1");
+    EXPECT_NEAR ((double) records[6]["value1"], 3.5, 0.01);
+    EXPECT_EQ ((int) records[6]["value2"], 3);
+    EXPECT_EQ (records[7]["name"].toString(), "General");
+    EXPECT_EQ ((int) records[7]["value1"], 1);
+    EXPECT_EQ ((int) records[7]["value2"], 1); // the first bank is the favourite of a new set
 }
 
 TEST_F (ServiceFixture, CommandsCountOnlyTheUsesThatSucceeded)

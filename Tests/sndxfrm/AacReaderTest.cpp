@@ -101,7 +101,8 @@ TEST_P (AacReaderCases, RandomAccessMatchesSequentialReading)
         ASSERT_TRUE (test::readsLike (*reader, start, 2500, expected)) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P (Fixtures, AacReaderCases, ::testing::ValuesIn (aacCases));
+INSTANTIATE_TEST_SUITE_P (Fixtures, AacReaderCases, ::testing::ValuesIn (aacCases), [] (const auto& testInfo)
+                          { return test::testNameFrom (testInfo.param.file); });
 
 TEST (AacReader, FactoryPicksTheReaderByContent)
 {

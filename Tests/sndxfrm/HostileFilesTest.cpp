@@ -1,4 +1,5 @@
 #include "sndxfrm/AudioTestFiles.h"
+#include "sndxfrm/Mp3Mp4Fixtures.h"
 #include "support/TestHelpers.h"
 
 #include "common/reader/AudioReaderFactory.h"
@@ -190,17 +191,7 @@ TEST (HostileFiles, FailCleanly)
         // An uncompressed file cannot hold more audio than its bytes, a
         // compressed one not much more.
         const auto compressed = juce::StringArray{ ".flac", ".m4a", ".ogg", ".oga", ".opus", ".mp2" }.contains (c.extension);
-        EXPECT_LE ((juce::int64) reader->getLength(), (juce::int64) c.data.getSize() * (compressed ? 8192 : 8)) << reader->getLength();
-
-        std::vector<sndxfrm::Float2> out (4096);
-
-        for (const int position : { 0, 100, reader->getLength() - 10, reader->getLength() + 100, 1 << 30 })
-        {
-            reader->fileRead (position, out.data(), (int) out.size());
-
-            for (const auto& frame : out)
-                ASSERT_TRUE (std::isfinite (frame.left) && std::isfinite (frame.right));
-        }
+        EXPECT_TRUE (test::readsBoundedAndFinite (*reader, (juce::int64) c.data.getSize(), compressed));
     }
 }
 

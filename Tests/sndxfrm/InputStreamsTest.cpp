@@ -39,7 +39,17 @@ public:
         }
 
         ++reads;
-        return juce::MemoryInputStream::read (dest, n);
+        const auto got = juce::MemoryInputStream::read (dest, n);
+        const juce::ScopedLock sl (lock);
+        furthest = juce::jmax (furthest, getPosition());
+        return got;
+    }
+
+    /** The end of the furthest read so far. */
+    juce::int64 furthestRead() const
+    {
+        const juce::ScopedLock sl (lock);
+        return furthest;
     }
 
     /** Whether any read since the given count started at the position. */
@@ -63,6 +73,7 @@ public:
     std::atomic<int> reads{ 0 };
     juce::CriticalSection lock;
     std::vector<juce::int64> positions;
+    juce::int64 furthest = 0;
 };
 
 void expectSameBytes (juce::InputStream& stream, const juce::MemoryBlock& data, juce::int64 position, int count)
@@ -133,8 +144,10 @@ TEST (PageBufferedInputStream, ShortBackwardSeekIsServedFromHeldPages)
     for (juce::int64 pos = 0; pos < 200 * 1024; pos += 512)
         expectSameBytes (stream, data, pos, 512);
 
-    // Give the filler time to complete the pages behind the read position.
-    test::pumpFor (100);
+    // The filler has settled once the 8 pages ahead of the read position
+    // (which ends at 200 KiB) are in.
+    ASSERT_TRUE (test::waitUntil ([&]
+                                  { return source->furthestRead() >= 208 * 1024; }));
     const auto before = source->readCount();
     expectSameBytes (stream, data, 196 * 1024, 2048);
     EXPECT_FALSE (source->readAtSince (196 * 1024, before));

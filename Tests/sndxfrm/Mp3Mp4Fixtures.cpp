@@ -45,6 +45,27 @@ std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int block
     return frames;
 }
 
+::testing::AssertionResult readsBoundedAndFinite (sndxfrm::AbstractReader& reader, juce::int64 fileBytes, bool compressed)
+{
+    const auto length = (juce::int64) reader.getLength();
+
+    if (length < 0 || length > fileBytes * (compressed ? 8192 : 8))
+        return ::testing::AssertionFailure() << "length " << length << " from " << fileBytes << " bytes";
+
+    std::vector<sndxfrm::Float2> out (4096);
+
+    for (const auto position : { (juce::int64) 0, (juce::int64) 100, length / 2, length - 10, length + 100, (juce::int64) 1 << 30 })
+    {
+        reader.fileRead ((int) juce::jmin (position, (juce::int64) 1 << 30), out.data(), (int) out.size());
+
+        for (size_t i = 0; i < out.size(); ++i)
+            if (! std::isfinite (out[i].left) || ! std::isfinite (out[i].right))
+                return ::testing::AssertionFailure() << "a sample that is not finite at frame " << position + (juce::int64) i;
+    }
+
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult readsLike (sndxfrm::AbstractReader& reader, int start, int count, const std::vector<sndxfrm::Float2>& expected, float tolerance)
 {
     std::vector<sndxfrm::Float2> got ((size_t) count);

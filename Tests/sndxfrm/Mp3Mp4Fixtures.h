@@ -46,6 +46,11 @@ std::vector<sndxfrm::Float2> readAll (sndxfrm::AbstractReader& reader, int block
     inside the decoded frames. */
 float maxDifference (const std::vector<sndxfrm::Float2>& decoded, const ReferenceDecode& reference, int offset);
 
+/** What every reader of a damaged or hostile file must keep to: no more
+    frames than its bytes can hold (8 per byte uncompressed, 8192 compressed)
+    and finite samples wherever it is read, inside its length or beyond. */
+::testing::AssertionResult readsBoundedAndFinite (sndxfrm::AbstractReader& reader, juce::int64 fileBytes, bool compressed);
+
 /** A copy of a fixture in dir with its bytes changed by edit. */
 juce::File writeVariant (const juce::File& dir, const juce::String& name, const juce::MemoryBlock& bytes);
 } // namespace test

@@ -88,7 +88,8 @@ TEST_P (Mp3ReaderCases, RandomAccessMatchesSequentialReading)
         ASSERT_TRUE (test::readsLike (reader, start, 300, expected, 1.0e-6f)) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P (Fixtures, Mp3ReaderCases, ::testing::ValuesIn (mp3Cases));
+INSTANTIATE_TEST_SUITE_P (Fixtures, Mp3ReaderCases, ::testing::ValuesIn (mp3Cases), [] (const auto& testInfo)
+                          { return test::testNameFrom (testInfo.param.file); });
 
 TEST (Mp3Reader, TagsAreNotMapped)
 {
@@ -185,6 +186,8 @@ TEST (Mp3Reader, HostileFilesFailCleanlyOrPlaySilence)
 
         if (opened)
         {
+            EXPECT_TRUE (test::readsBoundedAndFinite (reader, (juce::int64) c.bytes.getSize(), true)) << c.name;
+
             // Whatever opens must read to the end without crashing or hanging.
             const auto frames = test::readAll (reader, 777);
             EXPECT_EQ ((int) frames.size(), reader.getLength()) << c.name;

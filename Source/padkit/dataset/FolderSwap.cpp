@@ -18,6 +18,30 @@ namespace
         common::FileSystemSync::syncFolderEntries (to.getParentDirectory());
         return true;
     }
+
+    // A work folder of restore and import: "tmp", "tmp(2)", ...
+    bool isWorkFolderName (const juce::String& name)
+    {
+        const auto number = name.fromFirstOccurrenceOf ("tmp(", false, false).upToLastOccurrenceOf (")", false, false);
+        return name == "tmp" || (name == "tmp(" + number + ")" && number.isNotEmpty() && number.containsOnly ("0123456789"));
+    }
+
+    bool isStoredFolderName (const juce::String& name)
+    {
+        return name == "model" || name == "bankcollection";
+    }
+
+    // What our swaps move: a stored folder, a work folder, or a stored folder
+    // inside a work folder. A journal naming anything else is not ours.
+    bool isSwapPath (const juce::String& path)
+    {
+        const auto parts = juce::StringArray::fromTokens (path, "/", {});
+
+        if (parts.size() == 1)
+            return isStoredFolderName (parts[0]) || isWorkFolderName (parts[0]);
+
+        return parts.size() == 2 && isWorkFolderName (parts[0]) && isStoredFolderName (parts[1]);
+    }
 } // namespace
 
 FolderSwap::FolderSwap (const juce::File& folder)
@@ -129,13 +153,15 @@ bool FolderSwap::recover (const juce::File& project)
         for (const auto& folder : *array)
             folders.add (folder.toString());
 
-    // Only names inside the project folder are acted on.
+    // Only the folders our swaps use are acted on, and only work folders are
+    // ever deleted: a foreign or damaged journal must not move or remove the
+    // stored sets, nor anything outside the project folder.
     for (const auto& move : list)
-        if (! project.getChildFile (move.from).isAChildOf (project) || ! project.getChildFile (move.to).isAChildOf (project))
+        if (! isSwapPath (move.from) || ! isSwapPath (move.to))
             return false;
 
     for (const auto& folder : folders)
-        if (! project.getChildFile (folder).isAChildOf (project))
+        if (! isWorkFolderName (folder))
             return false;
 
     if (! read.isOk() || list.empty())

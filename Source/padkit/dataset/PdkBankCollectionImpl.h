@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/ClockTimer.h"
 #include "padkit/dataset/PdkBankCollection.h"
 
 namespace padkit::dataset
 {
 class PdkBankCollectionImpl : public PdkBankCollection,
                               public juce::ChangeListener,
-                              public juce::Timer
+                              public common::ClockTimer
 {
 public:
     static constexpr int autosaveDelayMs = 3000;

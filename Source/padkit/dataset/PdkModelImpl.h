@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/ClockTimer.h"
 #include "padkit/dataset/PdkModel.h"
 
 namespace padkit::dataset
 {
 class PdkModelImpl : public PdkModel,
                      public juce::ChangeListener,
-                     public juce::Timer
+                     public common::ClockTimer
 {
 public:
     static constexpr int autosaveDelayMs = 3000;

@@ -10,8 +10,10 @@ TimeColumnCustomComponent::TimeColumnCustomComponent (juce::TableListBox* owner)
 
 juce::String TimeColumnCustomComponent::format (double seconds)
 {
-    const auto minutes = (int) (seconds / 60.0);
-    return juce::String::formatted ("%d:%06.3lf", minutes, seconds - 60.0 * minutes);
+    // Rounded to the shown millisecond first, so that 59.9996 s carries into
+    // the minutes ("1:00.000") instead of showing "0:60.000".
+    const auto totalMs = std::llround (std::abs (seconds) * 1000.0);
+    return juce::String::formatted ("%s%lld:%02lld.%03lld", seconds < 0.0 && totalMs > 0 ? "-" : "", totalMs / 60000, (totalMs / 1000) % 60, totalMs % 1000);
 }
 
 void TimeColumnCustomComponent::setTime (double seconds)

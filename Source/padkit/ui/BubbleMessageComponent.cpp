@@ -40,16 +40,14 @@ void BubbleMessageComponent::init (int numMillisecondsBeforeRemoving, bool remov
     setVisible (true);
 
     deleteAfterUse = deleteSelfAfterUse;
-    expiryTime = numMillisecondsBeforeRemoving > 0
-                     ? juce::Time::getMillisecondCounter() + (juce::int64) numMillisecondsBeforeRemoving
-                     : 0;
+    expiryTime = numMillisecondsBeforeRemoving > 0 ? getClockMs() + numMillisecondsBeforeRemoving : 0.0;
 
     mouseClickCounter = juce::Desktop::getInstance().getMouseButtonClickCounter();
 
     if (! (removeWhenMouseClicked && isShowing()))
         mouseClickCounter += 0xfffff;
 
-    startTimer (bubbleTimerPeriodMs);
+    startTimer (nextTickMs());
     repaint();
 }
 
@@ -68,12 +66,23 @@ void BubbleMessageComponent::finish (bool fade)
         sendChangeMessage();
 }
 
+int BubbleMessageComponent::nextTickMs() const
+{
+    // Clicks are polled; the last tick lands on the expiry itself.
+    if (expiryTime <= 0.0)
+        return bubbleTimerPeriodMs;
+
+    return juce::jlimit (1, bubbleTimerPeriodMs, (int) std::ceil (expiryTime - getClockMs()));
+}
+
 void BubbleMessageComponent::timerCallback()
 {
     if (juce::Desktop::getInstance().getMouseButtonClickCounter() > mouseClickCounter)
         finish (false);
-    else if (expiryTime != 0 && (juce::int64) juce::Time::getMillisecondCounter() > expiryTime)
+    else if (expiryTime > 0.0 && getClockMs() >= expiryTime)
         finish (true);
+    else
+        startTimer (nextTickMs());
 }
 
 void BubbleMessageComponent::paint (juce::Graphics& g)

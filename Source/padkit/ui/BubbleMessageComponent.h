@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ClockTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace padkit::ui
@@ -7,7 +9,7 @@ namespace padkit::ui
 /** The one message bubble: shows a laid-out text for a while, then fades out
     and tells its listener (the message manager) that it has finished. */
 class BubbleMessageComponent : public juce::Component,
-                               public juce::Timer,
+                               public common::ClockTimer,
                                public juce::ChangeBroadcaster
 {
 public:
@@ -25,11 +27,12 @@ public:
 
 private:
     void finish (bool fade);
+    int nextTickMs() const;
 
     const int fadeOutLength;
     int mouseClickCounter = 0;
     juce::TextLayout textLayout;
-    juce::int64 expiryTime = 0;
+    double expiryTime = 0.0;
     bool deleteAfterUse = false;
     std::unique_ptr<juce::Drawable> icon;
 

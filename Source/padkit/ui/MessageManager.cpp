@@ -22,6 +22,17 @@ size_t MessageManager::getNumQueued() const
     return queue.size();
 }
 
+juce::StringArray MessageManager::getQueuedTexts() const
+{
+    const juce::ScopedLock sl (lock);
+    juce::StringArray texts;
+
+    for (auto copy = queue; ! copy.empty(); copy.pop())
+        texts.add (copy.front().text);
+
+    return texts;
+}
+
 void MessageManager::add (const juce::String& text, MessageType type)
 {
     {

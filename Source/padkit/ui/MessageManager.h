@@ -33,6 +33,9 @@ public:
     BubbleMessageComponent& getBubble() noexcept { return *bubble; }
     size_t getNumQueued() const;
 
+    /** The texts waiting or on display, the one on display first. */
+    juce::StringArray getQueuedTexts() const;
+
     static constexpr int messageDurationMs = 3000;
     static constexpr int lineDurationMs = 2000;
 

@@ -55,10 +55,21 @@ struct UserPageFixture : ::testing::Test
         page->setBounds (0, 0, 400, 600);
     }
 
-    /** The rows under an item once every source has shown its folder's row. */
+    /** Whether the rows under an item become the expected ones ("A|B|C")
+        while the sources read their folders; says what they are if not. */
+    ::testing::AssertionResult rowsBecome (juce::TreeViewItem& item, const juce::String& expected)
+    {
+        test::pumpUntil ([&]
+                         { return rowsUnder (item).joinIntoString ("|") == expected; },
+                         10000);
+        const auto rows = rowsUnder (item).joinIntoString ("|");
+        if (rows == expected)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "rows are \"" << rows << "\", expected \"" << expected << "\"";
+    }
+
     juce::StringArray rowsUnder (juce::TreeViewItem& item)
     {
-        test::pumpFor (200);
         juce::StringArray names;
         for (int i = 0; i < item.getNumSubItems(); ++i)
             names.add (juce::File::isAbsolutePath (item.getSubItem (i)->getUniqueName()) ? juce::File (item.getSubItem (i)->getUniqueName()).getFileName()
@@ -97,7 +108,7 @@ TEST_F (UserPageFixture, MusicAndDesktopComeFromTheUserFolderSettingsWithTheirFa
     openPage();
     auto& root = *page->getTree().getRootItem();
     // A disabled music folder ("$HOME/") falls back to ~/Music; the desktop is renamed.
-    EXPECT_EQ (rowsUnder (root).joinIntoString ("|"), "PinnedFolders|Music|Desk");
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk"));
     EXPECT_NE (findRow (dir / "home/Music"), nullptr);
     EXPECT_EQ (page->getSourceNames().joinIntoString ("|"), "Music|Desktop");
 }
@@ -123,19 +134,19 @@ TEST_F (UserPageFixture, PinnedFoldersPersistOnceEachAndUnpinningRemovesThem)
     openSettings();
     openPage();
     EXPECT_EQ (page->getPinnedPaths().joinIntoString ("|"), samples + "|" + gone);
-    EXPECT_EQ (rowsUnder (page->getPinnedFoldersItem()).joinIntoString ("|"), "Samples|Gone");
+    EXPECT_TRUE (rowsBecome (page->getPinnedFoldersItem(), "Samples|Gone"));
     EXPECT_TRUE (page->getPinnedFoldersItem().isOpen());
 
     page->unpin (samples);
     EXPECT_EQ (page->getPinnedPaths().joinIntoString ("|"), gone);
-    EXPECT_EQ (rowsUnder (page->getPinnedFoldersItem()).joinIntoString ("|"), "Gone");
+    EXPECT_TRUE (rowsBecome (page->getPinnedFoldersItem(), "Gone"));
     EXPECT_EQ (settings->getProperty (UserSamplePage::PidPinnedFolders, {}).getArray()->size(), 1);
 }
 
 TEST_F (UserPageFixture, TheMenuOffersWhatEachRowAllows)
 {
     openPage();
-    rowsUnder (*page->getTree().getRootItem());
+    ASSERT_TRUE (rowsBecome (*page->getTree().getRootItem(), "PinnedFolders|Music|Desk"));
     auto* music = findRow (dir / "home/Music");
     ASSERT_NE (music, nullptr);
     music->setOpen (true);
@@ -173,7 +184,7 @@ TEST_F (UserPageFixture, AMountedVolumeAppearsAboutASecondLaterAndGoesWhenUnmoun
     (stick.getChildFile ("Drums")).createDirectory();
     openPage();
     auto& root = *page->getTree().getRootItem();
-    ASSERT_EQ (rowsUnder (root).joinIntoString ("|"), "PinnedFolders|Music|Desk");
+    ASSERT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk"));
 
     system.addDisk ("sdb", "8:16", "pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0", true, "Cruzer Blade");
     system.addPartition ("sdb", "sdb1", "8:17");
@@ -182,7 +193,7 @@ TEST_F (UserPageFixture, AMountedVolumeAppearsAboutASecondLaterAndGoesWhenUnmoun
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return page->getSourceNames().contains (stick.getFullPathName()); },
                                   5000));
-    EXPECT_EQ (rowsUnder (root).joinIntoString ("|"), "PinnedFolders|Music|Desk|STICK");
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk|STICK"));
     auto* volumeRow = findRow (stick);
     ASSERT_NE (volumeRow, nullptr);
     EXPECT_EQ (menuTexts (*volumeRow).joinIntoString ("|"), "Show in file manager");
@@ -191,5 +202,5 @@ TEST_F (UserPageFixture, AMountedVolumeAppearsAboutASecondLaterAndGoesWhenUnmoun
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return ! page->getSourceNames().contains (stick.getFullPathName()); },
                                   5000));
-    EXPECT_EQ (rowsUnder (root).joinIntoString ("|"), "PinnedFolders|Music|Desk");
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk"));
 }
