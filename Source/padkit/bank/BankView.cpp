@@ -641,11 +641,7 @@ void BankView::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&
     // uncovers was not always reported to the editor's window, which then
     // kept showing the image until the pointer moved.
     constexpr int fadeOutMs = 120;
-    juce::Component::SafePointer<juce::Component> window (getTopLevelComponent());
-    juce::Timer::callAfterDelay (fadeOutMs + 80, [window]
-                                 {
-                                     if (window != nullptr)
-                                         window->repaint(); });
+    repaintAfterDrag.startTimer (fadeOutMs + 80);
 }
 
 void BankView::paint (juce::Graphics& g)

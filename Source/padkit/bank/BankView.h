@@ -138,6 +138,28 @@ private:
     // the selection is not sent back as a new command.
     bool selectingFromModel = false;
 
+    // Owned rather than a free-standing delayed call, so that a view that
+    // goes before it fires takes it along.
+    struct WindowRepaintTimer : public juce::Timer
+    {
+        explicit WindowRepaintTimer (juce::Component& c)
+            : owner (c)
+        {
+        }
+
+        void timerCallback() override
+        {
+            stopTimer();
+
+            if (auto* window = owner.getTopLevelComponent())
+                window->repaint();
+        }
+
+        juce::Component& owner;
+    };
+
+    WindowRepaintTimer repaintAfterDrag{ *this };
+
     bool isValidRow (int row) const noexcept;
     void refreshTable();
     void selectRowFromModel (int row);
