@@ -75,7 +75,9 @@ TEST (PrivateTempFolder, LivesInTheRuntimeFolderOrCarriesTheUserId)
 
     const auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
     if (folder.getParentDirectory() != juce::File (runtime))
+    {
         EXPECT_EQ (folder.getFileName(), "zento-test-private-" + juce::String ((juce::int64)::getuid()));
+    }
 
     folder.deleteRecursively();
 }
