@@ -9,6 +9,8 @@
 #include "common/AppConstants.h"
 #include "common/RemovableVolumeList.h"
 #include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/PdkDataSetImpl.h"
+#include "padkit/dataset/RecordFile.h"
 
 #include <iostream>
 
@@ -95,6 +97,13 @@ namespace
         if (! importing && ! session.getService().getDataSet().getKeptUnreadableFiles().isEmpty())
         {
             std::cerr << "zento8: export refused: the device set could not be read (see above); the drive was not changed\n";
+            return 1;
+        }
+
+        // Importing would replace the samples the kept file names.
+        if (importing && ! padkit::dataset::RecordFile::findKeptUnreadableFiles (padkit::dataset::PdkDataSetImpl::getModelJsonPath().getParentDirectory()).isEmpty())
+        {
+            std::cerr << "zento8: import refused: the device set could not be read and was kept (see above); remove the kept file once you have recovered what you need. Nothing was changed.\n";
             return 1;
         }
 

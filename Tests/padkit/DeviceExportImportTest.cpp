@@ -242,15 +242,19 @@ TEST_F (DeviceTest, ExportDoesNotFollowLinksOutOfTheDeviceFolder)
     EXPECT_TRUE (elsewhere.getChildFile ("precious.wav").existsAsFile());
 }
 
-TEST_F (DeviceTest, AFailedOrCancelledExportLeavesNoSettingsFile)
+// A sample that is missing is found before the previous export is touched;
+// a cancelled export leaves no settings file naming what is not there.
+TEST_F (DeviceTest, ExportFailuresNeverLeaveAMismatchedSettingsFile)
 {
     fill (0, 0, "Kick", 4800);
     fill (2, 1, "Snare", 4800);
-    settingsFile().create();
+    ASSERT_TRUE (exportNow().wasOk());
+    const auto previous = settingsFile().loadFileAsString();
 
     slot (2, 1).getActualAudioFilePath().deleteFile();
     EXPECT_EQ (exportNow().getErrorMessage(), "notfound");
-    EXPECT_FALSE (settingsFile().exists());
+    EXPECT_EQ (settingsFile().loadFileAsString(), previous);
+    EXPECT_TRUE (deviceFolder().getChildFile ("03").getNumberOfChildFiles (juce::File::findFiles) > 0);
 
     fill (2, 1, "Snare", 4800);
     RecordingProgress cancelling (4); // the start and three slots

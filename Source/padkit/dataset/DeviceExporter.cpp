@@ -3,6 +3,7 @@
 #include "common/AudioFileTools.h"
 #include "common/FileCopy.h"
 #include "common/FileSystemSync.h"
+#include "common/InputFileCheck.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
@@ -36,6 +37,12 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
         // the old export deleted and the new one written wherever it leads.
         if (const auto target = DeviceLayoutCheck::checkExportTarget (driveRoot); target.failed())
             DataSetFailure::raise (target.getErrorMessage());
+
+        // Every sample is there and readable before the previous export goes:
+        // a missing one (or a FIFO, which would block the copy) would
+        // otherwise leave the drive with neither export.
+        if (const auto samples = checkSamples (*settings); samples.failed())
+            DataSetFailure::raise (samples.getErrorMessage());
 
         // Only what an earlier export wrote goes; anything else the user keeps
         // on the drive (notes, hidden bookkeeping, other folders) stays.
@@ -98,6 +105,26 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
     {
         return juce::Result::fail (failure.text);
     }
+
+    return juce::Result::ok();
+}
+
+juce::Result DeviceExporter::checkSamples (const juce::DynamicObject& settings) const
+{
+    if (const auto* banks = settings.getProperty (JsonKey::bank).getArray())
+        for (const auto& bank : *banks)
+            if (const auto* slots = bank.getProperty (JsonKey::slot, {}).getArray())
+                for (const auto& slot : *slots)
+                    if (const auto fileName = slot.getProperty (JsonKey::fileName, {}).toString(); fileName.isNotEmpty())
+                    {
+                        if (! PdkCommon::isPlainFileName (fileName))
+                            return juce::Result::fail (ErrorNotFound);
+
+                        const auto problem = common::InputFileCheck::check (samplesFolder.getChildFile (fileName));
+
+                        if (problem != common::InputFileCheck::Problem::none)
+                            return juce::Result::fail (problem == common::InputFileCheck::Problem::notFound ? ErrorNotFound : ErrorInvalidFormat);
+                    }
 
     return juce::Result::ok();
 }

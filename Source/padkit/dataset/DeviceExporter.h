@@ -24,6 +24,9 @@ public:
     juce::Result writeTo (const juce::File& driveRoot, TaskProgress& progress) const;
 
 private:
+    /** Every sample the slots name is a regular, readable file of the
+        samples folder: ErrorNotFound or ErrorInvalidFormat otherwise. */
+    juce::Result checkSamples (const juce::DynamicObject& settings) const;
     void exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const;
 
     juce::var json;
