@@ -513,3 +513,20 @@ TEST_F (HostileDrives, CleanUpFollowsNoLink)
     EXPECT_TRUE (after == before) << after.getDescription() << "\nwas\n"
                                   << before.getDescription();
 }
+
+// A file kept aside as unreadable is the user's to remove: a restore carries it
+// over into the restored set (which then still warns about it).
+TEST_F (HostileDrives, KeptFilesOutliveARestore)
+{
+    test::ScopedTempDir work;
+    ASSERT_TRUE (genuine->get().copyDirectoryTo (work.get()));
+    const Setting s{ work.get() };
+    const auto kept = s.data().getChildFile ("model/model.json.unreadable-20260101-000000");
+    ASSERT_TRUE (kept.replaceWithText ("{ the user's half-written set"));
+
+    const auto run = s.run ({ "restore", s.package().getFullPathName() });
+
+    EXPECT_EQ (run.status, 0) << run.err;
+    EXPECT_EQ (kept.loadFileAsString(), "{ the user's half-written set");
+    EXPECT_TRUE (s.run ({ "show" }).err.contains (kept.getFileName()));
+}
