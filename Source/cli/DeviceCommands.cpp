@@ -128,7 +128,7 @@ namespace
             if (ScopedInterruptHandler::wasInterrupted())
             {
                 std::cerr << "zento8: " << name << " cancelled; "
-                          << (importing ? "the device set was not changed" : "the drive holds no settings file")
+                          << (importing ? "the device set was not changed" : "the previous export on the drive was kept")
                           << "\n";
                 return 130;
             }

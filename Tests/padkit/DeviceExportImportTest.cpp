@@ -243,8 +243,8 @@ TEST_F (DeviceTest, ExportDoesNotFollowLinksOutOfTheDeviceFolder)
 }
 
 // A sample that is missing is found before the previous export is touched;
-// a cancelled export leaves no settings file naming what is not there.
-TEST_F (DeviceTest, ExportFailuresNeverLeaveAMismatchedSettingsFile)
+// a cancelled export leaves the previous one whole.
+TEST_F (DeviceTest, FailedOrCancelledExportsKeepThePreviousOne)
 {
     fill (0, 0, "Kick", 4800);
     fill (2, 1, "Snare", 4800);
@@ -259,8 +259,10 @@ TEST_F (DeviceTest, ExportFailuresNeverLeaveAMismatchedSettingsFile)
     fill (2, 1, "Snare", 4800);
     RecordingProgress cancelling (4); // the start and three slots
     EXPECT_EQ (dataSet->exportToDevice (drive.get(), cancelling).getErrorMessage(), "cancelled");
-    EXPECT_FALSE (settingsFile().exists());
+    EXPECT_EQ (settingsFile().loadFileAsString(), previous);
     EXPECT_EQ (cancelling.values.size(), 3u);
+    EXPECT_EQ (deviceFolder().findChildFiles (juce::File::findFiles, true, "*.wav").size(), 2);
+    EXPECT_FALSE (deviceFolder().getChildFile (".export-in-progress").exists());
 }
 
 TEST_F (DeviceTest, RoundTripKeepsBanksNamesAndPlaybackSettings)
