@@ -286,6 +286,21 @@ const HostileCase hostileCases[] = {
       },
       layoutMessage },
 
+    // At most what the device holds is copied: 15 banks of 4 slots.
+    { "16 banks", "import", [] (const Setting& s)
+      { s.changeSettings ([] (juce::var& json)
+                          {
+                              auto* banks = json["bank"].getArray();
+                              while (banks->size() < 16)
+                                  banks->add (banks->getReference (0).clone()); }); },
+      layoutMessage },
+    { "5 slots in a bank", "import", [] (const Setting& s)
+      { s.changeSettings ([] (juce::var& json)
+                          {
+                              auto* slots = json["bank"][0]["slot"].getArray();
+                              slots->add (slots->getReference (0).clone()); }); },
+      layoutMessage },
+
     // A device set kept aside as unreadable names the samples an import would replace.
     { "import while the device set is kept as unreadable", "import", [] (const Setting& s)
       {
