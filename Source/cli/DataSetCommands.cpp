@@ -21,6 +21,8 @@ namespace
         if (error == ErrorNotFound)
             return restoring ? "the package was not found"
                              : "a sample file of the data set is missing; nothing was written";
+        if (error == ErrorInvalidFormat && ! restoring)
+            return "a sample file of the data set is not a regular, readable file; nothing was written";
         if (error == ErrorInvalidFormat)
             return "this is not a backup package, or an incomplete one (model.json, bankcollection.json or a sample they name is missing or damaged, or the zip is damaged); nothing was changed";
         if (error == ErrorCopy)
@@ -60,6 +62,12 @@ namespace
                 std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
                 return 1;
             }
+        }
+        else if (padkit::dataset::PdkDataSetImpl::isInsideDataFolder (package))
+        {
+            std::cerr << "zento8: " << package.getFullPathName() << ": lies inside the data folder " << projectFolder.getFullPathName()
+                      << "; write the backup elsewhere. Nothing was written.\n";
+            return 1;
         }
         else if (! padkit::dataset::PdkDataSetImpl::isUsableBackupTarget (package))
         {

@@ -9,6 +9,8 @@
 #include "common/AppConstants.h"
 #include "common/RemovableVolumeList.h"
 #include "padkit/dataset/DeviceLayout.h"
+#include "padkit/dataset/PdkDataSetImpl.h"
+#include "padkit/dataset/RecordFile.h"
 
 #include <iostream>
 
@@ -98,6 +100,13 @@ namespace
             return 1;
         }
 
+        // Importing would replace the samples the kept file names.
+        if (importing && ! padkit::dataset::RecordFile::findKeptUnreadableFiles (padkit::dataset::PdkDataSetImpl::getModelJsonPath().getParentDirectory()).isEmpty())
+        {
+            std::cerr << "zento8: import refused: the device set could not be read and was kept (see above); remove the kept file once you have recovered what you need. Nothing was changed.\n";
+            return 1;
+        }
+
         auto& service = session.getService();
         bool ok = false;
 
@@ -119,7 +128,7 @@ namespace
             if (ScopedInterruptHandler::wasInterrupted())
             {
                 std::cerr << "zento8: " << name << " cancelled; "
-                          << (importing ? "the device set was not changed" : "the drive holds no settings file")
+                          << (importing ? "the device set was not changed" : "the previous export on the drive was kept")
                           << "\n";
                 return 130;
             }

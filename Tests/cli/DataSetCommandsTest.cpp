@@ -153,3 +153,42 @@ TEST (DataSetCommands, InterruptCancelsABackupCleanly)
     EXPECT_EQ (package.loadFileAsString(), "previous");
     EXPECT_EQ (out.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
 }
+
+TEST (DataSetCommands, TerminateCancelsARestoreCleanly)
+{
+    test::ScopedProjectDir project;
+    test::ScopedTempDir scratch;
+    makeDataSet (scratch.get(), 6, 96000 * 20);
+    const auto data = project.get().getFullPathName();
+    const auto package = scratch / "b.zip";
+    ASSERT_EQ (runTool (scratch.get(), { "--data-dir", data, "backup", package.getFullPathName() }).status, 0);
+    ASSERT_EQ (runTool (scratch.get(), { "--data-dir", data, "rename", "1", "A", "Changed since" }).status, 0);
+    const auto before = storedTree (project.get());
+
+    const auto pid = startTool (scratch.get(), { "--data-dir", data, "restore", package.getFullPathName() });
+    ASSERT_GT (pid, 0);
+    const auto extractedSoFar = [&project]
+    {
+        juce::int64 size = 0;
+
+        for (const auto& f : project.get().getChildFile ("tmp").findChildFiles (juce::File::findFiles, true, "*"))
+            size += f.getSize();
+
+        return size;
+    };
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return extractedSoFar() > 1000000; },
+                                  180000));
+    kill (pid, SIGTERM);
+
+    const auto run = finishTool (pid, scratch.get());
+    EXPECT_EQ (run.status, 130) << run.err;
+    EXPECT_TRUE (run.err.contains ("cancelled; nothing was changed")) << run.err;
+    EXPECT_TRUE (storedTree (project.get()) == before);
+    EXPECT_EQ (project.get().findChildFiles (juce::File::findDirectories, false, "tmp*").size(), 0);
+
+    // The lock went with the process.
+    const auto next = runTool (scratch.get(), { "--data-dir", data, "show" });
+    EXPECT_EQ (next.status, 0) << next.err;
+    EXPECT_TRUE (next.out.contains ("Changed since")) << next.out;
+}

@@ -4,6 +4,8 @@
 
 #include "ToolRunner.h"
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -72,9 +74,13 @@ struct Setting
     }
 
     /** The backup rebuilt with only the entries the filter keeps. */
-    void rebuildPackage (const std::function<bool (const juce::String& name)>& keep) const
+    void rebuildPackage (const std::function<bool (const juce::String& name)>& keep, const juce::String& extraEntry = {}) const
     {
         juce::ZipFile::Builder builder;
+
+        if (extraEntry.isNotEmpty())
+            builder.addEntry (new juce::MemoryInputStream ("RIFF", 4, true), 9, extraEntry, juce::Time::getCurrentTime());
+
         juce::ZipFile zip (package());
 
         for (int i = 0; i < zip.getNumEntries(); ++i)
@@ -142,6 +148,7 @@ struct HostileCase
     const char* command; // run on the damaged item: the drive for export and import, the package for backup and restore
     std::function<void (const Setting&)> damage;
     const char* message;
+    const char* target = nullptr; // below the work folder, when not the drive or package
 
     friend void PrintTo (const HostileCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -210,6 +217,98 @@ const HostileCase hostileCases[] = {
       { s.replaceByFifo (s.device().getChildFile ("01/Snare.wav")); },
       layoutMessage },
 
+    // Import reads no file through a link: it could lead to the user's secrets.
+    { "settings file of import links elsewhere", "import", [] (const Setting& s)
+      {
+          ASSERT_TRUE (s.settings().copyFileTo (s.elsewhere().getChildFile ("settings.json")));
+          s.replaceByLink (s.settings(), s.elsewhere().getChildFile ("settings.json").getFullPathName());
+      },
+      linkMessage },
+    { "imported WAV links elsewhere", "import", [] (const Setting& s)
+      {
+          ASSERT_TRUE (s.device().getChildFile ("01/Snare.wav").copyFileTo (s.elsewhere().getChildFile ("secret.wav")));
+          s.replaceByLink (s.device().getChildFile ("01/Snare.wav"), s.elsewhere().getChildFile ("secret.wav").getFullPathName());
+      },
+      linkMessage },
+    { "imported bank folder links elsewhere", "import", [] (const Setting& s)
+      {
+          ASSERT_TRUE (s.device().getChildFile ("01").copyDirectoryTo (s.elsewhere().getChildFile ("01")));
+          s.replaceByLink (s.device().getChildFile ("01"), s.elsewhere().getChildFile ("01").getFullPathName());
+      },
+      linkMessage },
+    { "device folder of import links elsewhere", "import", [] (const Setting& s)
+      {
+          ASSERT_TRUE (s.device().copyDirectoryTo (s.elsewhere().getChildFile ("device")));
+          s.replaceByLink (s.device(), s.elsewhere().getChildFile ("device").getFullPathName());
+      },
+      linkMessage },
+
+    // Import takes only WAVs with sound in them, as long as their headers say.
+    { "WAV of 0 bytes", "import", [] (const Setting& s)
+      {
+          const auto wav = s.device().getChildFile ("01/Snare.wav");
+          ASSERT_TRUE (wav.deleteFile() && wav.create().wasOk());
+      },
+      layoutMessage },
+    { "WAV holding text", "import", [] (const Setting& s)
+      { ASSERT_TRUE (s.device().getChildFile ("01/Snare.wav").replaceWithText ("root:x:0:0:root:/root:/bin/bash\n")); },
+      layoutMessage },
+    { "WAV holding JSON", "import", [] (const Setting& s)
+      { ASSERT_TRUE (s.settings().copyFileTo (s.device().getChildFile ("01/Snare.wav"))); },
+      layoutMessage },
+    { "WAV of random bytes", "import", [] (const Setting& s)
+      {
+          juce::MemoryBlock bytes (20000);
+          juce::Random random (37);
+          random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+          ASSERT_TRUE (s.device().getChildFile ("01/Snare.wav").replaceWithData (bytes.getData(), bytes.getSize()));
+      },
+      layoutMessage },
+    { "WAV truncated", "import", [] (const Setting& s)
+      {
+          const auto wav = s.device().getChildFile ("01/Kick.wav");
+          juce::MemoryBlock bytes;
+          ASSERT_TRUE (wav.loadFileAsData (bytes));
+          ASSERT_TRUE (wav.replaceWithData (bytes.getData(), bytes.getSize() / 2));
+      },
+      layoutMessage },
+    { "WAV header claiming 4 GB", "import", [] (const Setting& s)
+      {
+          const auto wav = s.device().getChildFile ("01/Kick.wav");
+          juce::MemoryBlock bytes;
+          ASSERT_TRUE (wav.loadFileAsData (bytes));
+          auto* begin = static_cast<char*> (bytes.getData());
+          const char chunk[] = "data";
+          auto* data = std::search (begin + 12, begin + bytes.getSize(), chunk, chunk + 4);
+          ASSERT_LT (data + 8, begin + bytes.getSize());
+          std::fill (data + 4, data + 8, (char) 0xf0); // the data chunk's size
+          ASSERT_TRUE (wav.replaceWithData (bytes.getData(), bytes.getSize()));
+      },
+      layoutMessage },
+
+    // At most what the device holds is copied: 15 banks of 4 slots.
+    { "16 banks", "import", [] (const Setting& s)
+      { s.changeSettings ([] (juce::var& json)
+                          {
+                              auto* banks = json["bank"].getArray();
+                              while (banks->size() < 16)
+                                  banks->add (banks->getReference (0).clone()); }); },
+      layoutMessage },
+    { "5 slots in a bank", "import", [] (const Setting& s)
+      { s.changeSettings ([] (juce::var& json)
+                          {
+                              auto* slots = json["bank"][0]["slot"].getArray();
+                              slots->add (slots->getReference (0).clone()); }); },
+      layoutMessage },
+
+    // A device set kept aside as unreadable names the samples an import would replace.
+    { "import while the device set is kept as unreadable", "import", [] (const Setting& s)
+      {
+          const auto model = s.data().getChildFile ("model/model.json");
+          ASSERT_TRUE (model.copyFileTo (model.getSiblingFile ("model.json.unreadable-20260101-000000")));
+      },
+      "import refused" },
+
     // Restore takes only a whole package.
     { "package without its samples", "restore", [] (const Setting& s)
       { s.rebuildPackage ([] (const juce::String& name)
@@ -228,6 +327,48 @@ const HostileCase hostileCases[] = {
           end[8] = (unsigned char) (end[8] - 1);
           end[10] = (unsigned char) (end[10] - 1);
           ASSERT_TRUE (s.package().replaceWithData (bytes.getData(), bytes.getSize()));
+      },
+      packageMessage },
+    { "entry inflating beyond its declared size", "restore", [] (const Setting& s)
+      {
+          juce::MemoryBlock bytes;
+          ASSERT_TRUE (s.package().loadFileAsData (bytes));
+          auto* begin = static_cast<unsigned char*> (bytes.getData());
+          int patched = 0;
+
+          // Every WAV's size in the central directory says 1000 bytes.
+          for (size_t at = 0; at + 46 < bytes.getSize(); ++at)
+          {
+              if (juce::ByteOrder::littleEndianInt (begin + at) != 0x02014b50u)
+                  continue;
+
+              const auto nameLength = juce::ByteOrder::littleEndianShort (begin + at + 28);
+              const juce::String name (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (begin + at + 46)), (size_t) nameLength);
+
+              if (name.endsWith (".wav"))
+              {
+                  const juce::uint32 declared = 1000;
+                  std::memcpy (begin + at + 24, &declared, 4);
+                  ++patched;
+              }
+          }
+
+          ASSERT_GT (patched, 0);
+          ASSERT_TRUE (s.package().replaceWithData (bytes.getData(), bytes.getSize()));
+      },
+      "could not be extracted" },
+    { "entry name 3000 folders deep", "restore", [] (const Setting& s)
+      {
+          s.rebuildPackage ([] (const juce::String&)
+                            { return true; },
+                            "model/" + juce::String::repeatedString ("a/", 3000) + "x.wav");
+      },
+      packageMessage },
+    { "entry name longer than a file name", "restore", [] (const Setting& s)
+      {
+          s.rebuildPackage ([] (const juce::String&)
+                            { return true; },
+                            "model/samples/" + juce::String::repeatedString ("x", 300) + ".wav");
       },
       packageMessage },
     { "package a FIFO", "restore", [] (const Setting& s)
@@ -251,6 +392,16 @@ const HostileCase hostileCases[] = {
           s.package().getChildFile ("inside.txt").replaceWithText ("the user's");
       },
       "is a folder, not a file" },
+    // A FIFO in a sample's place blocks nothing.
+    { "sample of the set a FIFO, backup", "backup", [] (const Setting& s)
+      { s.replaceByFifo (s.data().getChildFile ("model/samples").findChildFiles (juce::File::findFiles, false, "*.wav")[0]); },
+      "not a regular, readable file" },
+    { "backup over the live model", "backup", [] (const Setting&) {}, "lies inside the data folder", "data/model/model.json" },
+    { "backup into the samples folder", "backup", [] (const Setting&) {}, "lies inside the data folder", "data/bankcollection/samples/set.zip" },
+    { "backup through a link into the data folder", "backup", [] (const Setting& s)
+      { s.replaceByLink (s.work.getChildFile ("inside"), s.data().getChildFile ("model").getFullPathName()); },
+      "lies inside the data folder",
+      "inside/model.json" },
 };
 
 class HostileDrives : public ::testing::TestWithParam<HostileCase>
@@ -304,7 +455,9 @@ TEST_P (HostileDrives, AreRefusedAndChangeNothing)
     GetParam().damage (s);
     const auto before = s.describe();
     const juce::String command (GetParam().command);
-    const auto target = command == "export" || command == "import" ? s.drive() : s.package();
+    const auto target = GetParam().target != nullptr                 ? s.work.getChildFile (GetParam().target)
+                        : command == "export" || command == "import" ? s.drive()
+                                                                     : s.package();
 
     const auto run = s.run ({ command, target.getFullPathName() });
 
@@ -338,4 +491,57 @@ TEST_F (HostileDrives, GenuineDrivesAndPackagesStillWork)
     EXPECT_EQ (juce::MD5 (exported).toHexString(), exportedHash);
     EXPECT_EQ (s.device().getChildFile ("notes.txt").loadFileAsString(), "the user's");
     EXPECT_TRUE (s.run ({ "show" }).out.contains ("Saved"));
+}
+
+// The clean-up at opening deletes only regular files that really lie in the
+// data folder: samples folders that are links lead to someone else's files.
+TEST_F (HostileDrives, CleanUpFollowsNoLink)
+{
+    test::ScopedTempDir work;
+    ASSERT_TRUE (genuine->get().copyDirectoryTo (work.get()));
+    const Setting s{ work.get() };
+    const auto elsewhere = s.elsewhere();
+
+    // The model folder and the collection's samples folder become links to
+    // copies elsewhere, each beside files of the user's that the set does not name.
+    const auto model = s.data().getChildFile ("model");
+    ASSERT_TRUE (model.copyDirectoryTo (elsewhere.getChildFile ("model")));
+    s.replaceByLink (model, elsewhere.getChildFile ("model").getFullPathName());
+    const auto samples = s.data().getChildFile ("bankcollection/samples");
+    ASSERT_TRUE (samples.copyDirectoryTo (elsewhere.getChildFile ("samples")));
+    s.replaceByLink (samples, elsewhere.getChildFile ("samples").getFullPathName());
+
+    for (const auto& folder : { elsewhere.getChildFile ("model/samples"), elsewhere.getChildFile ("samples") })
+    {
+        writeWav (folder.getChildFile ("Unnamed.wav"), 441, 0.07f);
+        ASSERT_TRUE (folder.getChildFile (".Kick_temp1f.wav").replaceWithText ("the user's"));
+    }
+
+    const auto before = s.describe();
+    ASSERT_TRUE (before.getAllKeys().contains ("elsewhere/model/samples/Unnamed.wav"));
+
+    const auto run = s.run ({ "show" });
+
+    EXPECT_EQ (run.status, 0) << run.err;
+    EXPECT_TRUE (run.out.contains ("Saved")) << run.out;
+    const auto after = s.describe();
+    EXPECT_TRUE (after == before) << after.getDescription() << "\nwas\n"
+                                  << before.getDescription();
+}
+
+// A file kept aside as unreadable is the user's to remove: a restore carries it
+// over into the restored set (which then still warns about it).
+TEST_F (HostileDrives, KeptFilesOutliveARestore)
+{
+    test::ScopedTempDir work;
+    ASSERT_TRUE (genuine->get().copyDirectoryTo (work.get()));
+    const Setting s{ work.get() };
+    const auto kept = s.data().getChildFile ("model/model.json.unreadable-20260101-000000");
+    ASSERT_TRUE (kept.replaceWithText ("{ the user's half-written set"));
+
+    const auto run = s.run ({ "restore", s.package().getFullPathName() });
+
+    EXPECT_EQ (run.status, 0) << run.err;
+    EXPECT_EQ (kept.loadFileAsString(), "{ the user's half-written set");
+    EXPECT_TRUE (s.run ({ "show" }).err.contains (kept.getFileName()));
 }

@@ -476,8 +476,8 @@ TEST_P (LongOperations, FailOnAFailingDiskAndLeaveEverythingAsItWas)
         EXPECT_TRUE (dataSet->exportToDevice (drive, progress).failed());
     }
 
-    // The drive's settings file only ever belongs to a complete export.
-    EXPECT_FALSE (drive.getChildFile ("Orvelle/ZENTO-8/ZENTO-8SETTINGS.json").existsAsFile());
+    // The new export is written beside the previous one, which stays whole.
+    EXPECT_EQ (test::describeTree (drive), driveBefore);
 
     for (const auto& entry : juce::RangedDirectoryIterator (scratch.get(), true, ".*", juce::File::findFiles))
         ADD_FAILURE() << "left behind: " << entry.getFile().getFullPathName();

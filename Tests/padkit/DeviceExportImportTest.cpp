@@ -242,21 +242,27 @@ TEST_F (DeviceTest, ExportDoesNotFollowLinksOutOfTheDeviceFolder)
     EXPECT_TRUE (elsewhere.getChildFile ("precious.wav").existsAsFile());
 }
 
-TEST_F (DeviceTest, AFailedOrCancelledExportLeavesNoSettingsFile)
+// A sample that is missing is found before the previous export is touched;
+// a cancelled export leaves the previous one whole.
+TEST_F (DeviceTest, FailedOrCancelledExportsKeepThePreviousOne)
 {
     fill (0, 0, "Kick", 4800);
     fill (2, 1, "Snare", 4800);
-    settingsFile().create();
+    ASSERT_TRUE (exportNow().wasOk());
+    const auto previous = settingsFile().loadFileAsString();
 
     slot (2, 1).getActualAudioFilePath().deleteFile();
     EXPECT_EQ (exportNow().getErrorMessage(), "notfound");
-    EXPECT_FALSE (settingsFile().exists());
+    EXPECT_EQ (settingsFile().loadFileAsString(), previous);
+    EXPECT_TRUE (deviceFolder().getChildFile ("03").getNumberOfChildFiles (juce::File::findFiles) > 0);
 
     fill (2, 1, "Snare", 4800);
     RecordingProgress cancelling (4); // the start and three slots
     EXPECT_EQ (dataSet->exportToDevice (drive.get(), cancelling).getErrorMessage(), "cancelled");
-    EXPECT_FALSE (settingsFile().exists());
+    EXPECT_EQ (settingsFile().loadFileAsString(), previous);
     EXPECT_EQ (cancelling.values.size(), 3u);
+    EXPECT_EQ (deviceFolder().findChildFiles (juce::File::findFiles, true, "*.wav").size(), 2);
+    EXPECT_FALSE (deviceFolder().getChildFile (".export-in-progress").exists());
 }
 
 TEST_F (DeviceTest, RoundTripKeepsBanksNamesAndPlaybackSettings)

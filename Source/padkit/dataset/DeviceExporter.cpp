@@ -3,6 +3,7 @@
 #include "common/AudioFileTools.h"
 #include "common/FileCopy.h"
 #include "common/FileSystemSync.h"
+#include "common/InputFileCheck.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
@@ -10,6 +11,8 @@
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
+
+#include <cstdio>
 
 namespace padkit::dataset
 {
@@ -37,51 +40,50 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
         if (const auto target = DeviceLayoutCheck::checkExportTarget (driveRoot); target.failed())
             DataSetFailure::raise (target.getErrorMessage());
 
-        // Only what an earlier export wrote goes; anything else the user keeps
-        // on the drive (notes, hidden bookkeeping, other folders) stays.
-        for (const auto& file : DeviceLayoutCheck::findPreviousExport (driveRoot))
-            if (! file.deleteFile())
-                DataSetFailure::raise (ErrorCopy);
+        // Every sample is there and readable before the previous export goes:
+        // a missing one (or a FIFO, which would block the copy) would
+        // otherwise leave the drive with neither export.
+        if (const auto samples = checkSamples (*settings); samples.failed())
+            DataSetFailure::raise (samples.getErrorMessage());
 
+        // The new export is written beside the previous one, which stays whole
+        // until the new one is: a full drive or a cancel leaves it as it was.
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
+        const auto staging = deviceFolder.getChildFile (stagingFolderName);
+        const auto previous = DeviceLayoutCheck::findPreviousExport (driveRoot);
 
-        int slotsDone = 0;
+        // A leftover of an interrupted export; a link there is removed, never followed.
+        staging.deleteRecursively (false);
 
-        if (const auto* banks = settings->getProperty (JsonKey::bank).getArray())
+        if (staging.exists() || staging.isSymbolicLink() || staging.createDirectory().failed())
+            DataSetFailure::raise (ErrorCopy);
+
+        juce::Array<juce::File> staged;
+
+        try
         {
-            for (int i = 0; i < banks->size(); ++i)
-            {
-                auto* bank = banks->getReference (i).getDynamicObject();
-
-                if (bank == nullptr)
-                    DataSetFailure::raise (ErrorUnspecified);
-
-                const auto bankFolder = DeviceLayout::getBankFolder (deviceFolder, i);
-
-                if (! bankFolder.isDirectory() && bankFolder.createDirectory().failed())
-                    DataSetFailure::raise (ErrorCopy);
-
-                if (const auto* slots = bank->getProperty (JsonKey::slot).getArray())
-                {
-                    for (const auto& element : *slots)
-                    {
-                        progress.throwIfCancelled();
-                        progress.setProgress (DeviceLayout::getProgressAfterSlots (slotsDone++));
-
-                        auto* slot = element.getDynamicObject();
-
-                        if (slot == nullptr)
-                            DataSetFailure::raise (ErrorUnspecified);
-
-                        exportSlot (*slot, bankFolder);
-                        PdkSlot::filterExportProperties (slot);
-                    }
-                }
-            }
+            writeStaged (*settings, staging, staged, progress);
+        }
+        catch (const DataSetFailure&)
+        {
+            staging.deleteRecursively (false);
+            throw;
         }
 
         progress.throwIfCancelled();
         progress.setProgress (1.0);
+
+        if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
+        {
+            staging.deleteRecursively (false);
+            DataSetFailure::raise (ErrorCopy);
+        }
+
+        // From here the drive changes over: the settings file goes first, so
+        // that a drive is never left with one naming files of the other export.
+        // Only what an earlier export wrote goes; anything else the user keeps
+        // on the drive (notes, hidden bookkeeping, other folders) stays.
+        replacePreviousExport (previous, staged, staging, deviceFolder);
 
         // The samples reach the drive before the settings file that names
         // them, and everything is on it before we report completion: users
@@ -102,12 +104,111 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
     return juce::Result::ok();
 }
 
-void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const
+void DeviceExporter::writeStaged (juce::DynamicObject& settings, const juce::File& staging, juce::Array<juce::File>& staged, TaskProgress& progress) const
+{
+    int slotsDone = 0;
+
+    if (const auto* banks = settings.getProperty (JsonKey::bank).getArray())
+    {
+        for (int i = 0; i < banks->size(); ++i)
+        {
+            auto* bank = banks->getReference (i).getDynamicObject();
+
+            if (bank == nullptr)
+                DataSetFailure::raise (ErrorUnspecified);
+
+            const auto bankFolder = DeviceLayout::getBankFolder (staging, i);
+
+            if (bankFolder.createDirectory().failed())
+                DataSetFailure::raise (ErrorCopy);
+
+            if (const auto* slots = bank->getProperty (JsonKey::slot).getArray())
+            {
+                for (const auto& element : *slots)
+                {
+                    progress.throwIfCancelled();
+                    progress.setProgress (DeviceLayout::getProgressAfterSlots (slotsDone++));
+
+                    auto* slot = element.getDynamicObject();
+
+                    if (slot == nullptr)
+                        DataSetFailure::raise (ErrorUnspecified);
+
+                    if (const auto written = exportSlot (*slot, bankFolder); written != juce::File())
+                        staged.add (written);
+
+                    PdkSlot::filterExportProperties (slot);
+                }
+            }
+        }
+    }
+}
+
+void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previous, const juce::Array<juce::File>& staged, const juce::File& staging, const juce::File& deviceFolder)
+{
+    const auto settingsFile = deviceFolder.getChildFile (DeviceLayout::settingsFileName);
+
+    if (previous.contains (settingsFile) && ! settingsFile.deleteFile())
+    {
+        staging.deleteRecursively (false);
+        DataSetFailure::raise (ErrorCopy);
+    }
+
+    juce::Array<juce::File> replaced;
+
+    for (const auto& file : staged)
+    {
+        const auto target = deviceFolder.getChildFile (file.getRelativePathFrom (staging));
+
+        // The bank folder was checked to be a real folder, or is made here.
+        if (! target.getParentDirectory().isDirectory() && target.getParentDirectory().createDirectory().failed())
+            DataSetFailure::raise (ErrorCopy);
+
+        if (std::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+            DataSetFailure::raise (ErrorCopy);
+
+        replaced.add (target);
+    }
+
+    // Every bank gets its folder, as the device expects, empty ones too.
+    for (const auto& bankFolder : staging.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
+        if (const auto target = deviceFolder.getChildFile (bankFolder.getFileName()); ! target.isDirectory())
+            if (target.createDirectory().failed())
+                DataSetFailure::raise (ErrorCopy);
+
+    for (const auto& file : previous)
+        if (file != settingsFile && ! replaced.contains (file) && ! file.deleteFile())
+            DataSetFailure::raise (ErrorCopy);
+
+    staging.deleteRecursively (false);
+}
+
+juce::Result DeviceExporter::checkSamples (const juce::DynamicObject& settings) const
+{
+    if (const auto* banks = settings.getProperty (JsonKey::bank).getArray())
+        for (const auto& bank : *banks)
+            if (const auto* slots = bank.getProperty (JsonKey::slot, {}).getArray())
+                for (const auto& slot : *slots)
+                    if (const auto fileName = slot.getProperty (JsonKey::fileName, {}).toString(); fileName.isNotEmpty())
+                    {
+                        if (! PdkCommon::isPlainFileName (fileName))
+                            return juce::Result::fail (ErrorNotFound);
+
+                        const auto problem = common::InputFileCheck::check (samplesFolder.getChildFile (fileName));
+
+                        if (problem != common::InputFileCheck::Problem::none)
+                            return juce::Result::fail (problem == common::InputFileCheck::Problem::notFound ? ErrorNotFound : ErrorInvalidFormat);
+                    }
+
+    return juce::Result::ok();
+}
+
+juce::File DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const
 {
     const auto fileName = slot.getProperty (JsonKey::fileName).toString();
 
     if (fileName.isEmpty())
-        return;
+        return {};
 
     const auto source = samplesFolder.getChildFile (fileName);
 
@@ -132,5 +233,6 @@ void DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::File& ba
     }
 
     slot.setProperty (JsonKey::fileName, target.getFileName());
+    return target;
 }
 } // namespace padkit::dataset

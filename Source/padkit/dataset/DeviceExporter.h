@@ -18,13 +18,27 @@ public:
     DeviceExporter (const juce::var& modelJson, const juce::File& samplesFolder);
 
     /** Fails with one of the data set's failure texts. A drive whose device
-        folders are links is refused before anything is written or deleted.
-        A failed export leaves the drive as far as it got, but never with a
-        settings file. */
+        folders are links, or a sample that is missing, is refused before
+        anything is written or deleted. The new export is written into a
+        hidden folder beside the previous one, which stays whole (settings
+        file included) until the new one is complete: a failure or cancel
+        while writing leaves the previous export as it was. Only a failure
+        while the files are moved over leaves the drive without a settings
+        file, never with one naming the wrong files. */
     juce::Result writeTo (const juce::File& driveRoot, TaskProgress& progress) const;
 
+    /** Where the new export is written, inside the device folder. */
+    static constexpr const char* stagingFolderName = ".export-in-progress";
+
 private:
-    void exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const;
+    void writeStaged (juce::DynamicObject& settings, const juce::File& staging, juce::Array<juce::File>& staged, TaskProgress& progress) const;
+    static void replacePreviousExport (const juce::Array<juce::File>& previous, const juce::Array<juce::File>& staged, const juce::File& staging, const juce::File& deviceFolder);
+
+    /** Every sample the slots name is a regular, readable file of the
+        samples folder: ErrorNotFound or ErrorInvalidFormat otherwise. */
+    juce::Result checkSamples (const juce::DynamicObject& settings) const;
+    /** Writes the slot's WAV into bankFolder; the file written, or none for an empty slot. */
+    juce::File exportSlot (juce::DynamicObject& slot, const juce::File& bankFolder) const;
 
     juce::var json;
     juce::File samplesFolder;

@@ -27,13 +27,19 @@ juce::Result DeviceImporter::readFrom (const juce::File& driveRoot, TaskProgress
 
     try
     {
+        // A device set kept aside as unreadable names the samples of the
+        // model folder, which the import would replace: they stay until the
+        // user has recovered what they need and removed the kept file.
+        if (! RecordFile::findKeptUnreadableFiles (projectFolder.getChildFile ("model")).isEmpty())
+            DataSetFailure::raise (ErrorInvalidFormat);
+
         const auto settingsJson = readSettings (driveRoot);
         auto* settings = settingsJson.getDynamicObject();
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
 
         // The whole layout is checked before the first copy: a drive that
         // cannot be imported is refused at once, however far in its fault lies.
-        if (const auto files = DeviceLayoutCheck::checkSlotFiles (settingsJson, deviceFolder); files.failed())
+        if (const auto files = DeviceLayoutCheck::checkSlotFiles (settingsJson, deviceFolder, driveRoot); files.failed())
             DataSetFailure::raise (files.getErrorMessage());
 
         workFolder = projectFolder.getNonexistentChildFile ("tmp", {}, true);
@@ -107,7 +113,7 @@ juce::var DeviceImporter::readSettings (const juce::File& driveRoot) const
 {
     const auto file = DeviceLayout::getSettingsFile (driveRoot);
 
-    if (const auto usable = DeviceLayoutCheck::checkSettingsFile (file); usable.failed())
+    if (const auto usable = DeviceLayoutCheck::checkSettingsFile (file, driveRoot); usable.failed())
         DataSetFailure::raise (usable.getErrorMessage());
 
     if (file.getSize() > maxSettingsFileSize)

@@ -1,11 +1,14 @@
 #include "padkit/dataset/DeviceLayoutCheck.h"
 
 #include "common/InputFileCheck.h"
+#include "common/RealPath.h"
 #include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/RecordFile.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cerrno>
 #include <climits>
@@ -92,6 +95,42 @@ namespace
             return juce::Result::ok();
 
         return juce::Result::fail (problem == common::InputFileCheck::Problem::notFound ? ErrorNotFound : ErrorInvalidFormat);
+    }
+
+    // Below the drive, nothing read may be reached through a link: a WAV or
+    // settings file linked to the user's secrets would be copied into the
+    // data set, its backups and the next drive.
+    juce::Result failureForDriveInput (const juce::File& file, const juce::File& driveRoot)
+    {
+        const auto kind = kindOf (file);
+
+        if (kind == Kind::missing)
+            return juce::Result::fail (ErrorNotFound);
+
+        if (file.isSymbolicLink() || ! common::RealPath::isRealFolderBelow (file.getParentDirectory(), driveRoot))
+            return juce::Result::fail (ErrorUnsafeDrive);
+
+        return failureForInput (file);
+    }
+
+    // What the device plays: a WAV the reader takes, with sound in it, whose
+    // header claims no more than the file holds. A text, JSON or truncated
+    // file named .wav would become a slot that every later export refuses.
+    bool isHonestSlotWav (const juce::File& file)
+    {
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+            return false;
+
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+
+        if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels < 1 || reader->numChannels > 2 || reader->bitsPerSample <= 0)
+            return false;
+
+        const auto bytesPerFrame = (juce::int64) reader->numChannels * (juce::int64) ((reader->bitsPerSample + 7) / 8);
+        return reader->lengthInSamples <= file.getSize() / bytesPerFrame;
     }
 
     template <typename Function>
@@ -195,12 +234,12 @@ bool DeviceLayoutCheck::isSettingsShape (const juce::var& json)
     return true;
 }
 
-juce::Result DeviceLayoutCheck::checkSettingsFile (const juce::File& settingsFile)
+juce::Result DeviceLayoutCheck::checkSettingsFile (const juce::File& settingsFile, const juce::File& driveRoot)
 {
-    return failureForInput (settingsFile);
+    return failureForDriveInput (settingsFile, driveRoot);
 }
 
-juce::Result DeviceLayoutCheck::checkSlotFiles (const juce::var& settings, const juce::File& deviceFolder)
+juce::Result DeviceLayoutCheck::checkSlotFiles (const juce::var& settings, const juce::File& deviceFolder, const juce::File& driveRoot)
 {
     auto result = juce::Result::ok();
 
@@ -218,7 +257,11 @@ juce::Result DeviceLayoutCheck::checkSlotFiles (const juce::var& settings, const
                          return;
                      }
 
-                     result = failureForInput (DeviceLayout::getBankFolder (deviceFolder, bankIndex).getChildFile (fileName)); });
+                     const auto wav = DeviceLayout::getBankFolder (deviceFolder, bankIndex).getChildFile (fileName);
+                     result = failureForDriveInput (wav, driveRoot);
+
+                     if (result.wasOk() && ! isHonestSlotWav (wav))
+                         result = juce::Result::fail (ErrorInvalidFormat); });
 
     return result;
 }

@@ -27,15 +27,20 @@ public:
     static bool isSettingsShape (const juce::var& json);
 
     /** The settings file may be opened (a regular, readable file: a FIFO in
-        its place would block the import) and read. Fails with ErrorNotFound
-        when there is none, otherwise with ErrorInvalidFormat. */
-    static juce::Result checkSettingsFile (const juce::File& settingsFile);
+        its place would block the import) and read, and neither it nor a
+        folder between it and driveRoot is a link. Fails with ErrorNotFound
+        when there is none, with ErrorUnsafeDrive for a link, otherwise with
+        ErrorInvalidFormat. */
+    static juce::Result checkSettingsFile (const juce::File& settingsFile, const juce::File& driveRoot);
 
     /** Every WAV the settings name lies, as a plain name, in its bank's folder
-        and is a regular, readable file. Fails with ErrorInvalidFormat for a
-        name leading out of its folder or a file that is not a regular file,
-        and with ErrorNotFound for a missing file. */
-    static juce::Result checkSlotFiles (const juce::var& settings, const juce::File& deviceFolder);
+        and is a regular, readable file reached through no link from
+        driveRoot, and a WAV with sound in it whose header claims no more than
+        the file holds. Fails with ErrorInvalidFormat for a name leading out
+        of its folder, a file that is not a regular file or not such a WAV,
+        with ErrorUnsafeDrive for a link and with ErrorNotFound for a missing
+        file. */
+    static juce::Result checkSlotFiles (const juce::var& settings, const juce::File& deviceFolder, const juce::File& driveRoot);
 
     /** The WAV files an earlier export wrote into the bank folders, with the
         settings file: all that export ever deletes. Only regular files, never

@@ -1,5 +1,8 @@
 #include "padkit/dataset/PdkCommon.h"
 
+#include "common/InputFileCheck.h"
+#include "common/RealPath.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace padkit::dataset
@@ -66,6 +69,10 @@ PdkCommon::DecomposedFilename PdkCommon::decomposeFilename (const juce::String& 
 
 bool PdkCommon::detectWavFileProps (const juce::File& file, AudioFileProps* props)
 {
+    // Opening a FIFO in a sample's place would block the data set's loading.
+    if (common::InputFileCheck::check (file) != common::InputFileCheck::Problem::none)
+        return false;
+
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())
@@ -132,16 +139,19 @@ juce::String PdkCommon::makeSafeFileBase (const juce::String& name)
 void PdkCommon::deleteUnreferencedWavFiles (const juce::File& samplesFolder,
                                             const std::set<juce::File>& referenced)
 {
-    if (! samplesFolder.isDirectory())
+    // Only in the record's own samples folder: when it or its record folder
+    // is a link, the files there belong to some other place and are not ours
+    // to delete.
+    if (! common::RealPath::isRealFolderBelow (samplesFolder, samplesFolder.getParentDirectory().getParentDirectory()))
         return;
 
     const auto wavFiles = samplesFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles,
                                                         false,
                                                         "*.wav",
-                                                        juce::File::FollowSymlinks::yes);
+                                                        juce::File::FollowSymlinks::no);
 
     for (const auto& wav : wavFiles)
-        if (referenced.count (wav) == 0)
+        if (referenced.count (wav) == 0 && common::RealPath::isRegularFile (wav))
             wav.deleteFile();
 }
 } // namespace padkit::dataset

@@ -52,8 +52,9 @@ public:
         extension to stay within the file system's limit; never empty. */
     static juce::String makeSafeFileBase (const juce::String& name);
 
-    /** Deletes every visible "*.wav" file directly inside the folder that is
-        not in the set of referenced files. */
+    /** Deletes every visible "*.wav" regular file directly inside the folder
+        that is not in the set of referenced files. Nothing when the folder or
+        its parent is a link; a link among the files is never deleted. */
     static void deleteUnreferencedWavFiles (const juce::File& samplesFolder,
                                             const std::set<juce::File>& referenced);
 

@@ -5,6 +5,7 @@
 #include "common/InputFileCheck.h"
 #include "common/JsonFile.h"
 #include "common/ProjectLock.h"
+#include "common/RealPath.h"
 #include "padkit/dataset/DeviceExporter.h"
 #include "padkit/dataset/DeviceImporter.h"
 #include "padkit/dataset/FileOutputStreamWithCallback.h"
@@ -30,8 +31,8 @@ namespace
         return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
     }
 
-    // Adds the WAV file of every slot that has one; a missing file makes the
-    // package useless for a restore, so it fails the backup.
+    // Adds the WAV file of every slot that has one; a missing or unreadable
+    // file makes the package useless for a restore, so it fails the backup.
     template <typename BankRange>
     juce::int64 addSlotFiles (ZipPackageWriter& zip, const BankRange& banks, const juce::String& folder)
     {
@@ -46,8 +47,9 @@ namespace
                 if (wav == juce::File())
                     continue;
 
-                if (! wav.existsAsFile())
-                    DataSetFailure::raise (ErrorNotFound);
+                // A FIFO in a sample's place would block the packing for ever.
+                if (const auto problem = common::InputFileCheck::check (wav); problem != common::InputFileCheck::Problem::none)
+                    DataSetFailure::raise (problem == common::InputFileCheck::Problem::notFound ? ErrorNotFound : ErrorInvalidFormat);
 
                 zip.addFile (wav, folder + "/samples/" + wav.getFileName());
                 total += wav.getSize();
@@ -57,6 +59,25 @@ namespace
         return total;
     }
 } // namespace
+
+bool PdkDataSetImpl::isPlausibleEntryName (const juce::String& name)
+{
+    // Checked before the name becomes a path: thousands of folder levels
+    // would make every path operation on it crawl.
+    if (name.getNumBytesAsUTF8() > maxEntryNameBytes)
+        return false;
+
+    const auto parts = juce::StringArray::fromTokens (name.replaceCharacter ('\\', '/'), "/", {});
+
+    if (parts.size() > maxEntryNameDepth)
+        return false;
+
+    for (const auto& part : parts)
+        if (part.getNumBytesAsUTF8() > maxEntryPartBytes)
+            return false;
+
+    return true;
+}
 
 PdkDataSetImpl::PdkDataSetImpl()
     : model (PdkModel::createInstance())
@@ -135,8 +156,9 @@ void PdkDataSetImpl::tidyLeftovers (const juce::File& projectFolder)
         const auto name = entry.getFile().getFileName();
         const auto number = name.fromFirstOccurrenceOf ("tmp(", false, false).upToLastOccurrenceOf (")", false, false);
 
+        // A link of that name is removed, never what it leads to.
         if (name == "tmp" || (name == "tmp(" + number + ")" && number.containsOnly ("0123456789") && number.isNotEmpty()))
-            entry.getFile().deleteRecursively();
+            entry.getFile().deleteRecursively (false);
     }
 
     // Temporary files of writes that never completed.
@@ -148,10 +170,12 @@ void PdkDataSetImpl::tidyLeftovers (const juce::File& projectFolder)
         folders.add (PdkCommon::getSamplesFolderForBaseFolder (projectFolder.getChildFile (name)));
     }
 
+    // Never through a link: only regular files that really lie in the data folder.
     for (const auto& folder : folders)
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFiles))
-            if (common::CheckedFileWriter::isTemporaryFileName (entry.getFile().getFileName()))
-                entry.getFile().deleteFile();
+        if (common::RealPath::isRealFolderBelow (folder, projectFolder))
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+                if (common::CheckedFileWriter::isTemporaryFileName (entry.getFile().getFileName()) && common::RealPath::isRegularFile (entry.getFile()))
+                    entry.getFile().deleteFile();
 }
 
 juce::Result PdkDataSetImpl::saveAll()
@@ -208,7 +232,15 @@ bool PdkDataSetImpl::isUsableBackupTarget (const juce::File& package)
     // A missing file (or a dangling link, which the rename replaces) is made;
     // a folder, FIFO or device in its place is refused.
     const auto problem = common::InputFileCheck::check (package);
-    return problem == common::InputFileCheck::Problem::none || problem == common::InputFileCheck::Problem::notFound;
+    return (problem == common::InputFileCheck::Problem::none || problem == common::InputFileCheck::Problem::notFound)
+           && ! isInsideDataFolder (package);
+}
+
+bool PdkDataSetImpl::isInsideDataFolder (const juce::File& file)
+{
+    // Links resolved: a package written in there could replace the very files
+    // it is a copy of, or be deleted by the next restore.
+    return common::RealPath::isInside (file, common::AppConstants::getProjectDir());
 }
 
 juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const
@@ -326,7 +358,7 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         {
             const auto* entry = zip.getEntry (i);
 
-            if (entry == nullptr || ! checksums.getChecksum (i, entry->filename))
+            if (entry == nullptr || ! checksums.getChecksum (i, entry->filename) || ! isPlausibleEntryName (entry->filename))
                 DataSetFailure::raise (ErrorInvalidFormat);
 
             const auto target = projectFolder.getChildFile (entry->filename.replaceCharacter ('\\', '/'));
@@ -364,6 +396,11 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         // nothing changed.
         if (PackageContentCheck::check (workFolder).failed())
             DataSetFailure::raise (ErrorInvalidFormat);
+
+        // Files kept aside as unreadable are the user's to remove, never ours.
+        for (const auto& name : { modelFolderName, bankCollectionFolderName })
+            if (! RecordFile::carryKeptUnreadableFiles (projectFolder.getChildFile (name), workFolder.getChildFile (name)))
+                DataSetFailure::raise (ErrorCopy);
 
         progress.throwIfCancelled();
         progress.setProgress (1.0);

@@ -51,8 +51,21 @@ public:
     static juce::String describeKeptFile (const juce::File& kept);
 
     /** Whether a backup may be written under this name: nothing is there yet,
-        or a regular file that the new package replaces. */
+        or a regular file that the new package replaces; never inside the
+        data folder. */
     static bool isUsableBackupTarget (const juce::File& package);
+
+    /** Whether the path, links resolved, lies in the data folder. */
+    static bool isInsideDataFolder (const juce::File& file);
+
+    /** Package entries hold at most "<record>/samples/<file>": a name with
+        more folder levels, a part longer than a file name may be, or a name
+        longer than the data set's paths is refused before it becomes a path. */
+    static bool isPlausibleEntryName (const juce::String& name);
+
+    static constexpr int maxEntryNameDepth = 3;
+    static constexpr int maxEntryPartBytes = 255;
+    static constexpr int maxEntryNameBytes = 1024;
 
     /** Removes work folders, temporary files and unfinished samples that
         interrupted operations left behind. Under the project lock only. */

@@ -1,6 +1,8 @@
 #include "padkit/dataset/RecordFile.h"
 
+#include "common/FileCopy.h"
 #include "common/FileSystemSync.h"
+#include "common/RealPath.h"
 #include "padkit/dataset/DeviceLimits.h"
 
 #include <cmath>
@@ -148,5 +150,14 @@ juce::Array<juce::File> RecordFile::findKeptUnreadableFiles (const juce::File& f
     std::sort (kept.begin(), kept.end(), [] (const juce::File& a, const juce::File& b)
                { return a.getFileName() < b.getFileName(); });
     return kept;
+}
+
+bool RecordFile::carryKeptUnreadableFiles (const juce::File& fromFolder, const juce::File& toFolder)
+{
+    for (const auto& kept : findKeptUnreadableFiles (fromFolder))
+        if (common::RealPath::isRegularFile (kept) && ! common::FileCopy::copy (kept, toFolder.getChildFile (kept.getFileName())))
+            return false;
+
+    return true;
 }
 } // namespace padkit::dataset

@@ -51,6 +51,11 @@ public:
 
     static constexpr const char* unreadableMarker = ".unreadable-";
 
+    /** Copies the files kept aside in fromFolder into toFolder, which is about
+        to replace it: they stay until the user removes them. Only regular
+        files are copied. False when a copy failed. */
+    static bool carryKeptUnreadableFiles (const juce::File& fromFolder, const juce::File& toFolder);
+
     /** Writes the record's JSON file; then, if cleanUp allows it, deletes the
         WAV files that no slot names. Fails (the record then stays dirty) when
         there is no file yet, saves are held back by the gate, or the write

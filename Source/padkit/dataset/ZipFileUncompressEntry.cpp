@@ -73,12 +73,17 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
         juce::int64 total = 0;
         uLong checksum = crc32 (0, nullptr, 0);
 
+        // Bounded by the declared size while inflating: an entry that inflates
+        // far beyond it would otherwise fill the disk before being found out.
         for (;;)
         {
-            const auto numRead = in->read (block, blockSize);
+            const auto numRead = in->read (block, (int) juce::jmin ((juce::int64) blockSize, entry->uncompressedSize - total + 1));
 
             if (numRead <= 0)
                 break;
+
+            if (total + numRead > entry->uncompressedSize)
+                return juce::Result::fail ("Entry " + name + " is damaged");
 
             if (! out.write (block, (size_t) numRead))
                 return juce::Result::fail ("write");
