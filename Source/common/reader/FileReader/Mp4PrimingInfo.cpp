@@ -13,6 +13,15 @@ namespace
     // No encoder primes with more than a few packets; larger values are damage.
     constexpr juce::int64 maxPriming = 1 << 20;
 
+    // Far beyond any audio we take (hours at any rate), and small enough that
+    // converting it between timescales cannot overflow.
+    constexpr juce::int64 maxDuration = (juce::int64) 1 << 40;
+
+    // The timescale lies within the first 24 bytes of "mvhd" and "mdhd"; only
+    // the first few edits matter.
+    constexpr juce::int64 headerBytes = 24;
+    constexpr juce::int64 maxEditListBytes = 8 + 64 * 20;
+
     juce::int64 timescaleOf (const BigEndianBytes& header) noexcept
     {
         // "mvhd" and "mdhd" share the layout: version, flags, two times (32 or
@@ -26,7 +35,7 @@ Mp4PrimingInfo Mp4PrimingInfo::read (juce::InputStream& stream, const std::vecto
     Mp4PrimingInfo info;
 
     if (const auto* mdhd = Mp4BoxWalker::find (map, mp4Type ("mdhd")))
-        info.timescale = timescaleOf (BigEndianBytes::read (stream, mdhd->payloadOffset, mdhd->payloadSize));
+        info.timescale = timescaleOf (BigEndianBytes::read (stream, mdhd->payloadOffset, juce::jmin ((juce::int64) mdhd->payloadSize, headerBytes)));
 
     if (! info.readEditList (stream, map))
         info.readSmpbTag (stream, map);
@@ -45,7 +54,7 @@ bool Mp4PrimingInfo::readEditList (juce::InputStream& stream, const std::vector<
         || elst->getPayloadEnd() > trak->getPayloadEnd())
         return false;
 
-    const auto bytes = BigEndianBytes::read (stream, elst->payloadOffset, elst->payloadSize);
+    const auto bytes = BigEndianBytes::read (stream, elst->payloadOffset, juce::jmin ((juce::int64) elst->payloadSize, maxEditListBytes));
     const bool wide = bytes.u8 (0) == 1;
     const size_t entrySize = wide ? 20 : 12;
     const auto count = juce::jmin ((size_t) bytes.u32 (4), bytes.getSize() >= 8 ? (bytes.getSize() - 8) / entrySize : 0);
@@ -68,9 +77,9 @@ bool Mp4PrimingInfo::readEditList (juce::InputStream& stream, const std::vector<
         duration = -1;
 
         // The duration counts in the movie's timescale; 0 means "to the end" in fragmented files.
-        const auto movieTimescale = mvhd != nullptr ? timescaleOf (BigEndianBytes::read (stream, mvhd->payloadOffset, mvhd->payloadSize)) : 0;
+        const auto movieTimescale = mvhd != nullptr ? timescaleOf (BigEndianBytes::read (stream, mvhd->payloadOffset, juce::jmin ((juce::int64) mvhd->payloadSize, headerBytes))) : 0;
 
-        if (segmentDuration > 0 && movieTimescale > 0 && timescale > 0 && segmentDuration < ((juce::int64) 1 << 40))
+        if (segmentDuration > 0 && movieTimescale > 0 && timescale > 0 && segmentDuration < maxDuration / timescale)
         {
             duration = (segmentDuration * timescale + movieTimescale / 2) / movieTimescale;
             durationTolerance = (timescale + movieTimescale - 1) / movieTimescale;
@@ -159,7 +168,7 @@ bool Mp4PrimingInfo::parseSmpbText (const juce::String& text)
     const auto primingValue = fields[1].getHexValue64();
     const auto length = fields[3].getHexValue64();
 
-    if (primingValue < 0 || primingValue > maxPriming || length < 0)
+    if (primingValue < 0 || primingValue > maxPriming || length < 0 || length > maxDuration)
         return false;
 
     source = Source::iTunSmpb;
