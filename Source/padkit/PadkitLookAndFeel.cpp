@@ -1,6 +1,7 @@
 #include "padkit/PadkitLookAndFeel.h"
 
 #include "padkit/PadkitSvgImages.h"
+#include "padkit/ui/AlertLayout.h"
 #include "padkit/ui/MessageBoxIconTypeComponent.h"
 
 namespace padkit
@@ -319,26 +320,14 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
 
     const juce::Rectangle<int> textBounds (bounds.getX() + textOffset, 30, bounds.getWidth(), bounds.getHeight() - getAlertWindowButtonHeight() - 20);
 
-    // The framework evens out the last two lines of the text, which breaks the
-    // long first line of a message that has a line break of its own ("...
-    // as / loop."). Such a message is laid out again in the alert's width,
-    // when that takes no more lines.
-    const auto message = alert.getDescription().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
-
-    if (textOffset == 0 && message.containsAnyOf ("\r\n"))
+    // A message with line breaks of its own keeps them (see ui::AlertLayout).
+    if (textOffset == 0)
     {
-        juce::AttributedString text;
-        text.append (alert.getName(), getAlertWindowTitleFont());
-        text.append ("\n\n" + message, getAlertWindowMessageFont());
-        text.setColour (alert.findColour (juce::AlertWindow::textColourId));
-        text.setJustification (juce::Justification::centredTop);
+        const auto textWidth = bounds.getWidth() - 2 * ui::AlertLayout::sideMargin;
+        const auto ownLines = ui::AlertLayout::layoutOwnLines (alert, (float) textWidth, textLayout);
 
-        constexpr int sideMargin = 15;
-        juce::TextLayout unbalanced;
-        unbalanced.createLayout (text, (float) (bounds.getWidth() - 2 * sideMargin));
-
-        if (unbalanced.getNumLines() <= textLayout.getNumLines())
-            return unbalanced.draw (g, textBounds.withX (bounds.getX() + sideMargin).withWidth (bounds.getWidth() - 2 * sideMargin).toFloat());
+        if (ownLines.getNumLines() > 0)
+            return ownLines.draw (g, textBounds.withX (bounds.getX() + ui::AlertLayout::sideMargin).withWidth (textWidth).toFloat());
     }
 
     textLayout.draw (g, textBounds.toFloat());

@@ -9,6 +9,7 @@
 #include "padkit/ImportCmd.h"
 #include "padkit/RestoreCmd.h"
 #include "padkit/dataset/DeviceLimits.h"
+#include "padkit/ui/AlertLayout.h"
 #include "padkit/ui/CommandThread.h"
 
 #include <optional>
@@ -120,6 +121,7 @@ void DialogHelper::enterModal (juce::AlertWindow& alert, juce::ModalComponentMan
     if (field != nullptr)
         field->setExplicitFocusOrder (1);
 
+    AlertLayout::fit (alert);
     alert.enterModalState (true, callback, false);
 
     if (field != nullptr && field->isShowing())
