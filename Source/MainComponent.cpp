@@ -45,6 +45,9 @@ MainComponent::MainComponent()
     menuBarModel = std::make_unique<MenuBarModel> (commandManager);
     menuBarModel->setApplicationCommandManagerToWatch (&commandManager);
     menuBar->setModel (menuBarModel.get());
+    menuBarReopener = std::make_unique<MenuBarReopener> (*menuBar, *menuBarModel);
+    menuBarModel->onMenuOpening = [reopener = menuBarReopener.get()] (int index)
+    { reopener->menuOpening (index); };
 
     if (auto* preferences = mainCommandTarget->getPreferencesComponent())
     {
@@ -73,6 +76,8 @@ MainComponent::~MainComponent()
         settings->removeListener (localeNotifier.get());
 
     localeNotifier.reset();
+    menuBarModel->onMenuOpening = nullptr;
+    menuBarReopener.reset();
     menuBar->setModel (nullptr);
     commandManager.setFirstCommandTarget (nullptr);
     removeKeyListener (commandManager.getKeyMappings());
@@ -131,6 +136,9 @@ juce::StringArray MainComponent::MenuBarModel::getMenuBarNames()
 juce::PopupMenu MainComponent::MenuBarModel::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
     juce::PopupMenu menu;
+
+    if (onMenuOpening != nullptr)
+        onMenuOpening (topLevelMenuIndex);
 
     if (topLevelMenuIndex == 0)
     {

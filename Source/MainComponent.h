@@ -1,12 +1,15 @@
 #pragma once
 
 #include "MainCommandTarget.h"
+#include "MenuBarReopener.h"
 #include "common/LocaleNotifier.h"
 #include "padkit/PadkitComponent.h"
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/ui/InterfaceTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 /** The content of the main window: the menu bar, the editor in a scrolling
     viewport, the command manager with the two command targets behind the
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<common::LocaleNotifier> localeNotifier;
     std::unique_ptr<MenuBarModel> menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
+    std::unique_ptr<MenuBarReopener> menuBarReopener;
     std::unique_ptr<juce::Viewport> viewport;
     std::unique_ptr<padkit::PadkitComponent> padkitComponent;
 
@@ -65,6 +69,9 @@ public:
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
     void onLanguageChanged() override;
+
+    /** Called with the index of each menu as it is built for showing. */
+    std::function<void (int)> onMenuOpening;
 
 private:
     juce::ApplicationCommandManager& commandManager;

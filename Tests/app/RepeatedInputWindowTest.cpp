@@ -137,3 +137,60 @@ TEST (RepeatedInputWindow, HundredFileManagerDropsAndHundredFileMenusAllComplete
     ASSERT_EQ (slots.size(), 4) << show;
     EXPECT_TRUE (slots[0].startsWith ("A  \"Drop " + juce::String (repeats - 1).paddedLeft ('0', 3) + "\"")) << show;
 }
+
+// A window manager sends the window a configure event when it raises or
+// places it, and one came just after the first click on "File" after a start:
+// the framework takes any configure event for a drag of the title bar and
+// closed the menu the moment it opened. Here a resize to the same size right
+// after each click sends such an event on purpose.
+TEST (RepeatedInputWindow, FileMenuStaysOpenThroughAConfigureEventRightAfterTheClick)
+{
+    ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
+    test::ScopedTempDir home;
+    const auto pid = spawn (ZENTO_APP_BINARY, {}, environmentFor (home.get(), "en_US.UTF-8"), home / "app-output.txt");
+    ASSERT_GT (pid, 0);
+    constexpr int tries = 3;
+    int menusShown = 0;
+
+    {
+        const auto main = waitForWindow (mainTitle, 30000, [] (const WindowInfo& w)
+                                         { return w.width >= 1024 && w.height >= 600; });
+        ASSERT_FALSE (main.id.isEmpty());
+        juce::Thread::sleep (1000);
+        const auto windowsBefore = visibleWindowsOf (pid);
+
+        for (int i = 0; i < tries; ++i)
+        {
+            run ({ "xdotool", "mousemove", "--window", main.id, "--sync", "18", "16" });
+            juce::Thread::sleep (300);
+            run ({ "xdotool", "click", "1" });
+            run ({ "xdotool", "windowsize", main.id, juce::String (main.width), juce::String (main.height) });
+
+            // Shown, and still shown once the configure event came in.
+            if (waitUntil ([&]
+                           { return visibleWindowsOf (pid) > windowsBefore; },
+                           3000))
+            {
+                juce::Thread::sleep (1000);
+                if (visibleWindowsOf (pid) > windowsBefore)
+                    ++menusShown;
+            }
+
+            if (i == 0)
+                screenshot ("repeated-input-03-file-menu-after-configure");
+
+            run ({ "xdotool", "key", "Escape" });
+            waitUntil ([&]
+                       { return visibleWindowsOf (pid) == windowsBefore; },
+                       3000);
+            juce::Thread::sleep (300);
+        }
+    }
+
+    ::kill (pid, SIGINT);
+    int status = 0;
+    for (int waited = 0; waitpid (pid, &status, WNOHANG) == 0 && waited < 30000; waited += 50)
+        juce::Thread::sleep (50);
+
+    EXPECT_EQ (menusShown, tries);
+}

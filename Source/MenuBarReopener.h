@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Opens a menu of the menu bar again when the window manager closed it.
+
+    A window manager that raises the window on the click which opens a menu
+    sends the window a configure event, and the framework takes every configure
+    event of a window with a native title bar for a drag of that bar: it closes
+    the menu the same moment it opened. A menu that closes without a choice
+    soon after it opened, with no click or Escape since and the pointer still
+    on the bar, is therefore opened again, once.
+
+    Message thread only. */
+class MenuBarReopener : private juce::MenuBarModel::Listener,
+                        private juce::MouseListener
+{
+public:
+    MenuBarReopener (juce::MenuBarComponent& bar, juce::MenuBarModel& model);
+    ~MenuBarReopener() override;
+
+    /** Tells which menu is opening; the model calls it as it builds the menu. */
+    void menuOpening (int topLevelMenuIndex);
+
+    /** How soon after opening a closed menu counts as closed by the window manager. */
+    static constexpr int windowOfMs = 500;
+
+private:
+    void menuBarItemsChanged (juce::MenuBarModel*) override {}
+    void menuCommandInvoked (juce::MenuBarModel*, const juce::ApplicationCommandTarget::InvocationInfo&) override;
+    void menuBarActivated (juce::MenuBarModel*, bool isActive) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+    juce::MenuBarComponent& bar;
+    juce::MenuBarModel& model;
+    int openIndex = -1;
+    juce::int64 openedAtMs = 0;
+    bool userActed = false;
+    bool reopened = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MenuBarReopener)
+    JUCE_DECLARE_NON_COPYABLE (MenuBarReopener)
+};
