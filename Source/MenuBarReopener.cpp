@@ -20,6 +20,8 @@ void MenuBarReopener::menuOpening (int topLevelMenuIndex)
     reopened = openIndex == topLevelMenuIndex && reopened;
     openIndex = topLevelMenuIndex;
     openedAtMs = juce::Time::currentTimeMillis();
+    // Press times run on their own clock: compare them with the press that opened the menu.
+    lastPressAt = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
     userActed = false;
 }
 
@@ -31,7 +33,7 @@ void MenuBarReopener::menuCommandInvoked (juce::MenuBarModel*, const juce::Appli
 void MenuBarReopener::mouseDown (const juce::MouseEvent& e)
 {
     // The press that opened the menu reaches this listener after the bar.
-    if (e.eventTime.toMilliseconds() > openedAtMs)
+    if (e.eventTime > lastPressAt)
         userActed = true;
 }
 

@@ -35,6 +35,7 @@ private:
     juce::MenuBarModel& model;
     int openIndex = -1;
     juce::int64 openedAtMs = 0;
+    juce::Time lastPressAt;
     bool userActed = false;
     bool reopened = false;
 
