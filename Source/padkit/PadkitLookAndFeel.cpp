@@ -333,6 +333,26 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
     textLayout.draw (g, textBounds.toFloat());
 }
 
+void LookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser, juce::DirectoryContentsDisplayComponent* list, juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton)
+{
+    juce::LookAndFeel_V4::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
+
+    if (filenameBox == nullptr)
+        return;
+
+    // The name field's label ("file:") gets only the margin left of the field,
+    // which cuts longer translations; the field makes room for the whole label.
+    for (auto* child : browser.getChildren())
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getAttachedComponent() == filenameBox)
+        {
+            const auto labelWidth = juce::roundToInt (label->getFont().getStringWidthFloat (label->getText()) + 0.5f) + label->getBorderSize().getLeftAndRight();
+            const auto left = juce::jmax (filenameBox->getX(), 20 + labelWidth);
+            filenameBox->setBounds (filenameBox->getBounds().withLeft (juce::jmin (left, filenameBox->getRight() - 100)));
+        }
+    }
+}
+
 void LookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height, double progress, const juce::String& textToShow)
 {
     if (width == height || textToShow.isEmpty())

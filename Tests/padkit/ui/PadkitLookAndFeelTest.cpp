@@ -321,3 +321,25 @@ TEST_F (LookAndFeelFixture, SliderTextBoxIgnoresWheelAndKeepsItsBackground)
     EXPECT_DOUBLE_EQ (slider.getValue(), 5.0);
 }
 } // namespace
+
+// A translated "file:" (ファイル:) was cut to "ファ…": the framework leaves the
+// name field's label only the margin left of the field.
+TEST_F (LookAndFeelFixture, FileBrowserNameLabelShowsItsWholeTranslation)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (juce::String::fromUTF8 ("\"file:\" = \"\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab:\"\n"), false));
+    juce::FileBrowserComponent browser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, juce::File::getSpecialLocation (juce::File::tempDirectory), nullptr, nullptr);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    browser.setSize (600, 400);
+
+    const juce::Label* label = nullptr;
+    for (auto* child : browser.getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getAttachedComponent() != nullptr)
+            label = l;
+
+    ASSERT_NE (label, nullptr);
+    ASSERT_EQ (label->getText(), juce::String::fromUTF8 ("\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab:"));
+    const auto needed = label->getFont().getStringWidthFloat (label->getText()) + (float) label->getBorderSize().getLeftAndRight();
+    EXPECT_GE ((float) label->getWidth() + 0.5f, needed);
+    EXPECT_GE (label->getX(), 0);
+    EXPECT_EQ (label->getRight(), label->getAttachedComponent()->getX());
+}
