@@ -40,7 +40,7 @@ void BM_BackupFullDataSet (benchmark::State& state)
         if (data.dataSet->saveToProjectPackage (target, progress).failed())
             state.SkipWithError ("backup failed");
 
-    state.SetBytesProcessed (state.iterations() * bench::FullDeviceSet::bytesOfAllSlots);
+    state.SetBytesProcessed (state.iterations() * bench::FullDeviceSet::bytesOfAllSlots());
     state.counters["package_MB"] = (double) target.getSize() / 1.0e6;
 }
 
@@ -53,7 +53,7 @@ void BM_RestoreFullDataSet (benchmark::State& state)
         if (data.dataSet->restoreFromProjectPackage (data.package, progress).failed())
             state.SkipWithError ("restore failed");
 
-    state.SetBytesProcessed (state.iterations() * bench::FullDeviceSet::bytesOfAllSlots);
+    state.SetBytesProcessed (state.iterations() * bench::FullDeviceSet::bytesOfAllSlots());
 }
 } // namespace
 

@@ -20,7 +20,7 @@ struct DeviceSet : FullDeviceSet
     {
         for (auto* bank : dataSet->getModel()->getBankList())
             for (int s = 1; s < DeviceLimits::numSlotsPerBank; s += 2)
-                bank->getSlotList().getUnchecked (s)->setSampleRange ({ 960, framesPerSlot - 960 });
+                bank->getSlotList().getUnchecked (s)->setSampleRange ({ 960, framesPerSlot() - 960 });
 
         dataSet->getModel()->saveIfNeeded();
     }
@@ -51,7 +51,7 @@ void BM_ExportFullDeviceSet (benchmark::State& state)
             state.SkipWithError ("export failed");
     }
 
-    state.SetBytesProcessed (state.iterations() * FullDeviceSet::bytesOfAllSlots);
+    state.SetBytesProcessed (state.iterations() * FullDeviceSet::bytesOfAllSlots());
 }
 
 void BM_CpRecursiveOfTheSameWavs (benchmark::State& state)
@@ -72,7 +72,7 @@ void BM_CpRecursiveOfTheSameWavs (benchmark::State& state)
             state.SkipWithError ("cp failed");
     }
 
-    state.SetBytesProcessed (state.iterations() * FullDeviceSet::bytesOfAllSlots);
+    state.SetBytesProcessed (state.iterations() * FullDeviceSet::bytesOfAllSlots());
 }
 } // namespace
 

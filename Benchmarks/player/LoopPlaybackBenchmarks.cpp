@@ -2,7 +2,7 @@
 // seconds of a half-second loop through the transport and the resampler to
 // the device's rate (as a multiple of real time), and the largest difference
 // between what was played and the gap-free loop (the range over and over with
-// gain, resampled the same way), which must be 0.
+// gain, resampled the same way). Their goals are in Benchmarks/goals.tsv.
 
 #include "common/SoxrResamplingAudioSource.h"
 #include "common/player/LoopingSource.h"

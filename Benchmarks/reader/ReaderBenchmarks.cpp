@@ -2,8 +2,9 @@
 // stream against a plain file stream side by side in one run, and the slot
 // conversion against real time (frames processed per second of audio) and
 // against the same work done in turn on one thread.
-// For the whole process against ffmpeg see compare_with_ffmpeg.sh.
+// For the whole process against ffmpeg see compare_resampler_with_ffmpeg.sh.
 
+#include "BenchmarkRun.h"
 #include "common/AudioFileTools.h"
 #include "common/SndxReaderAudioSource.h"
 #include "common/reader/FileReader/InputStreams/LocalInputStream.h"
@@ -17,36 +18,45 @@ namespace
 {
 juce::File benchFolder()
 {
-    auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zento8-reader-bench");
-    dir.createDirectory();
-    return dir;
+    static const bench::ScratchFolder folder ("zento8-reader-bench");
+    return folder.root;
 }
 
-/** A 100 MB file of pseudo-random bytes, made once. */
+/** A 100 MB file of pseudo-random bytes (1 MB in a smoke run), made once. */
 juce::File bigFile()
 {
     const auto file = benchFolder().getChildFile ("100mb.bin");
-    constexpr juce::int64 size = 100 * 1024 * 1024;
+    const int megabytes = bench::BenchmarkRun::scaled (100, 1);
 
-    if (file.getSize() != size)
+    if (file.getSize() != (juce::int64) megabytes << 20)
     {
         juce::FileOutputStream out (file);
-        out.setPosition (0);
-        out.truncate();
+
+        if (out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
+            bench::failSetUp ("cannot write " + file.getFullPathName());
+
         juce::Random random (1);
         juce::HeapBlock<char> block (1 << 20);
 
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < megabytes; ++i)
         {
             random.fillBitsRandomly (block.get(), 1 << 20);
-            out.write (block.get(), 1 << 20);
+
+            if (! out.write (block.get(), 1 << 20))
+                bench::failSetUp ("cannot write " + file.getFullPathName());
         }
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            bench::failSetUp ("cannot write " + file.getFullPathName());
     }
 
     return file;
 }
 
-/** Three minutes of 44.1 kHz stereo 16-bit audio in the format, made once. */
+/** Three minutes of 44.1 kHz stereo 16-bit audio in the format (five seconds
+    in a smoke run), made once. */
 juce::File threeMinutes (juce::AudioFormat& format, const char* name)
 {
     const auto file = benchFolder().getChildFile (name);
@@ -54,11 +64,19 @@ juce::File threeMinutes (juce::AudioFormat& format, const char* name)
     if (! file.existsAsFile())
     {
         auto stream = file.createOutputStream();
+
+        if (stream == nullptr)
+            bench::failSetUp ("cannot write " + file.getFullPathName());
+
         std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), 44100.0, 2, 16, {}, 0));
-        stream.release();
+
+        if (writer == nullptr)
+            bench::failSetUp ("no writer for " + file.getFullPathName());
+
+        stream.release(); // the writer owns it now
         juce::AudioBuffer<float> buffer (2, 44100);
 
-        for (int second = 0; second < 180; ++second)
+        for (int second = 0; second < bench::BenchmarkRun::scaled (180, 5); ++second)
         {
             for (int i = 0; i < 44100; ++i)
             {
@@ -67,7 +85,8 @@ juce::File threeMinutes (juce::AudioFormat& format, const char* name)
                 buffer.setSample (1, i, (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 997.0 * t)));
             }
 
-            writer->writeFromAudioSampleBuffer (buffer, 0, 44100);
+            if (! writer->writeFromAudioSampleBuffer (buffer, 0, 44100))
+                bench::failSetUp ("cannot write " + file.getFullPathName());
         }
     }
 
@@ -186,6 +205,10 @@ void BM_ConvertWav3MinutesOnOneThread (benchmark::State& state)
     {
         common::AudioFileTools::SourceProfile profile;
         auto reader = common::AudioFileTools::tryToOpenFile (source, &profile);
+
+        if (reader == nullptr)
+            return state.SkipWithError ("the source does not open");
+
         convertOnOneThread (*reader->get(), destination);
         frames += profile.length;
     }

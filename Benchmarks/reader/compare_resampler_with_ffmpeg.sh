@@ -14,10 +14,17 @@
 # (/dev/shm) to compare the work: our write is complete only once fsynced and
 # renamed over the old file, ffmpeg's is not, and on a shared disk that
 # difference and its noise swamp the conversion.
+# hyperfine's results go to convert-EXT.json in ZENTO_BENCH_RESULTS (or
+# WORK_DIR), the peak memory to its figures.tsv; ZENTO_BENCH_QUICK=1 makes one
+# run without warm-up on 10 s and 60 s inputs.
 # Needs: hyperfine, ffmpeg (with libmp3lame and soxr), GNU time, python3.
 set -eu
 zento8=$1 work=$2 runs=${3:-10}
-mkdir -p "$work"
+results=${ZENTO_BENCH_RESULTS:-$work}
+short=180 long=1800 warmup=2
+[ -n "${ZENTO_BENCH_QUICK:-}" ] && short=10 long=60 warmup=0 runs=1
+mkdir -p "$work" "$results"
+results=$(cd "$results" && pwd)
 cd "$work"
 
 ff="ffmpeg -nostdin -hide_banner -loglevel error -y"
@@ -30,20 +37,20 @@ make_wav() # seconds name
         -filter_complex "[0][1][2]amix=inputs=3,volume=1.5,pan=stereo|c0=c0|c1=0.8*c0" -c:a pcm_s16le "$2"
 }
 
-make_wav 180 in3.wav
+make_wav "$short" in3.wav
 [ -f in3.flac ] || $ff -i in3.wav in3.flac
 [ -f in3.mp3 ] || $ff -i in3.wav -c:a libmp3lame -b:a 192k in3.mp3
 [ -f in3.m4a ] || $ff -i in3.wav -c:a aac -b:a 192k in3.m4a
-make_wav 1800 in30.wav
+make_wav "$long" in30.wav
 
 for ext in wav flac mp3 m4a; do
-    hyperfine --warmup 2 --runs "$runs" --export-json "result-$ext.json" --export-markdown "result-$ext.md" \
+    hyperfine --warmup "$warmup" --runs "$runs" --export-json "$results/convert-$ext.json" --export-markdown "result-$ext.md" \
         -n "zento8 $ext" "$zento8 convert in3.$ext a.wav" \
         -n "ffmpeg soxr $ext" "$ff -i in3.$ext -af aresample=96000:resampler=soxr -ac 2 -c:a pcm_s24le b.wav" \
         -n "ffmpeg soxr24 $ext" "$ff -i in3.$ext -af aresample=96000:resampler=soxr:precision=24 -ac 2 -c:a pcm_s24le b.wav" \
         -n "ffmpeg plain $ext" "$ff -i in3.$ext -ar 96000 -ac 2 -c:a pcm_s24le c.wav" >/dev/null
     # Ratios of wall and CPU (user + system) time against both ffmpeg runs.
-    python3 - "result-$ext.json" <<'PY'
+    python3 - "$results/convert-$ext.json" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 z, s, s24, p = [r[k] for k in sorted(r, key=lambda k: ("zento8" not in k, "plain" in k, "soxr24" in k))]
@@ -55,9 +62,19 @@ print(f'{z["command"]:>10}: wall {z["mean"]:.3f} s, cpu {cpu(z):.3f} s | '
 PY
 done
 
-echo "peak memory, 30 minutes of wav:"
-/usr/bin/time -v "$zento8" convert in30.wav a.wav 2>&1 >/dev/null | grep -E "Maximum resident|Elapsed" | sed 's/^/  zento8: /'
-/usr/bin/time -v $ff -i in30.wav -af aresample=96000:resampler=soxr -ac 2 -c:a pcm_s24le b.wav 2>&1 |
-    grep -E "Maximum resident|Elapsed" | sed 's/^/  ffmpeg soxr: /'
+# Peak resident memory in MB, from GNU time; also written to figures.tsv.
+peak_memory() # name command...
+{
+    name=$1
+    shift
+    /usr/bin/time -f "%M" -o peak.txt "$@" >/dev/null 2>&1
+    mb=$(awk '{ printf "%.1f", $1 / 1024 }' peak.txt)
+    echo "  $name: $mb MB"
+    printf 'convert.peak_memory_MB.%s\t%s\n' "$name" "$mb" >>"$results/figures.tsv"
+}
 
-rm -f a.wav b.wav c.wav
+echo "peak memory, $((long / 60)) minutes of wav:"
+peak_memory zento8 "$zento8" convert in30.wav a.wav
+peak_memory ffmpeg_soxr $ff -i in30.wav -af aresample=96000:resampler=soxr -ac 2 -c:a pcm_s24le b.wav
+
+rm -f a.wav b.wav c.wav peak.txt

@@ -9,10 +9,13 @@
 #   - an AAC .m4a at 96 kHz: nothing is resampled, so the ratio measures the
 #     decoder path alone (a 16-bit path stays near 96 dB).
 # Usage: fidelity_against_ffmpeg.sh ZENTO8 WORK_DIR
+# The figures also go to figures.tsv in ZENTO_BENCH_RESULTS (or WORK_DIR).
 # Needs: ffmpeg (with soxr), lame, python3.
 set -eu
 zento8=$1 work=$2
-mkdir -p "$work"
+results=${ZENTO_BENCH_RESULTS:-$work}
+mkdir -p "$work" "$results"
+results=$(cd "$results" && pwd)
 cd "$work"
 
 ff="ffmpeg -nostdin -hide_banner -loglevel error -y"
@@ -32,10 +35,10 @@ done
 for f in lame.mp3 aac.m4a aac96.m4a; do
     "$zento8" convert "$f" ours.wav >/dev/null
     $ff -i "$f" -af aresample=96000:resampler=soxr:precision=24 -ac 2 -f f32le -c:a pcm_f32le ref.raw
-    python3 - "$f" ours.wav ref.raw <<'PY'
+    python3 - "$f" ours.wav ref.raw "$results/figures.tsv" <<'PY'
 import array, math, sys, wave
 
-name, ours_path, ref_path = sys.argv[1:4]
+name, ours_path, ref_path, figures_path = sys.argv[1:5]
 with wave.open(ours_path, "rb") as w:
     raw = w.readframes(w.getnframes())
 ours = [int.from_bytes(raw[i:i + 3], "little", signed=True) / 8388608.0 for i in range(0, len(raw), 3)]
@@ -53,6 +56,10 @@ noise = sum((a - b) ** 2 for a, b in zip(ours[:n], ref[:n]))
 snr = 10 * math.log10(signal / noise) if noise > 0 else float("inf")
 print(f"{name}: slot {len(ours) // 2} frames (expected 960000), ffmpeg {len(ref) // 2}; "
       f"first loud frame {first_loud(ours)} (ffmpeg {first_loud(ref)}); SNR {snr:.1f} dB")
+with open(figures_path, "a") as figures:
+    figures.write(f"fidelity.{name}.length_error_frames\t{abs(len(ours) // 2 - 960000)}\n")
+    figures.write(f"fidelity.{name}.onset_error_frames\t{abs(first_loud(ours) - first_loud(ref))}\n")
+    figures.write(f"fidelity.{name}.snr_dB\t{snr:.1f}\n")
 PY
 done
 

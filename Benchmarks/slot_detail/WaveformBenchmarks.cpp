@@ -1,15 +1,17 @@
 // The waveform of the longest slot a user can have: 30 minutes of 96 kHz,
-// 24-bit stereo (about 1 GB), generated once into the temporary folder.
+// 24-bit stereo (about 1 GB), written into a fresh folder at start.
 //
 // BM_ReduceThirtyMinuteSlot times the whole background reduction (set the
 // source, wait until fully loaded) and, in the same iteration, a plain read
 // loop over the same file from the page cache, as `cat` does it, and `cat`
 // itself; the counters "ratio" (reduction / plain read) and "ratio_to_cat"
-// must stay at or below 2.
+// compare them.
 // BM_RepaintWaveformView times full repaints of the view into an image at
-// several zooms, each after a one-pixel scroll so that nothing is reused; the
-// counter "median_ms" must stay at or below 4.
+// several zooms, each after a one-pixel scroll so that nothing is reused
+// (counter "median_ms").
+// The goals of these figures are in Benchmarks/goals.tsv.
 
+#include "BenchmarkRun.h"
 #include "padkit/slot_detail/AudioThumbnail.h"
 #include "padkit/slot_detail/AudioThumbnailComponent.h"
 
@@ -30,38 +32,22 @@ using padkit::slot_detail::AudioThumbnailComponent;
 using Clock = std::chrono::steady_clock;
 
 constexpr double sampleRate = 96000.0;
-constexpr juce::int64 numFrames = (juce::int64) (30 * 60 * sampleRate);
 
 class ThirtyMinuteSlot
 {
 public:
-    ThirtyMinuteSlot()
-    {
-        folder.createDirectory();
+    ThirtyMinuteSlot() { write(); }
 
-        juce::WavAudioFormat wav;
-        const std::unique_ptr<juce::AudioFormatReader> existing (wav.createReaderFor (file.createInputStream().release(), true));
-
-        if (existing == nullptr || existing->lengthInSamples != numFrames)
-            write();
-    }
-
-    ~ThirtyMinuteSlot()
-    {
-        if (std::getenv ("ZENTO_BENCH_KEEP_DATA") == nullptr)
-            folder.deleteRecursively();
-    }
-
-    const juce::File folder{ juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zento8-waveform-bench") };
-    const juce::File file{ folder.getChildFile ("slot-30min.wav") };
+    // A smoke run makes 20 seconds instead of 30 minutes.
+    const juce::int64 numFrames = (juce::int64) (bench::BenchmarkRun::scaled (30.0 * 60.0, 20.0) * sampleRate);
+    const bench::ScratchFolder folder{ "zento8-waveform-bench" };
+    const juce::File file{ folder.root.getChildFile ("slot-30min.wav") };
 
 private:
     // A tone whose level changes every second, quieter on the right.
     void write() const
     {
-        file.deleteFile();
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), sampleRate, 2, 24, {}, 0));
+        auto writer = bench::createWavWriter (file, sampleRate, 2, 24);
 
         const int second = (int) sampleRate;
         juce::AudioBuffer<float> tone (2, second), block (2, second);
@@ -83,8 +69,12 @@ private:
                 block.applyGain (ch, 0, second, level);
             }
 
-            writer->writeFromAudioSampleBuffer (block, 0, (int) juce::jmin ((juce::int64) second, numFrames - done));
+            if (! writer->writeFromAudioSampleBuffer (block, 0, (int) juce::jmin ((juce::int64) second, numFrames - done)))
+                bench::failSetUp ("cannot write " + file.getFullPathName());
         }
+
+        if (! writer->flush())
+            bench::failSetUp ("cannot write " + file.getFullPathName());
     }
 };
 
@@ -184,8 +174,9 @@ void BM_RepaintWaveformView (benchmark::State& state)
     AudioThumbnailComponent view (formats, zoomSlider);
     view.setSize (720, 85);
     view.setURL (juce::URL (slot().file));
-    view.setStartPosition (60.0);
-    view.setEndPosition (1500.0);
+    const auto seconds = (double) slot().numFrames / sampleRate;
+    view.setStartPosition (seconds * 60.0 / 1800.0);
+    view.setEndPosition (seconds * 1500.0 / 1800.0);
     view.setBeat (32.0);
 
     while (! view.getThumbnail().isFullyLoaded())

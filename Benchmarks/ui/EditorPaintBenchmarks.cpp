@@ -1,8 +1,9 @@
 // The main window's drawing with every slot of the device filled: painting
 // the whole 1280x800 window into an image, and what a click on another bank
-// costs until the slot list and its pads are drawn again. Both must fit in
-// one display frame (8 ms for the whole window, 16 ms for a bank change).
+// costs until the slot list and its pads are drawn again. Their goals are in
+// Benchmarks/goals.tsv.
 
+#include "BenchmarkRun.h"
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
@@ -24,8 +25,6 @@ struct FilledEditor
 {
     FilledEditor()
     {
-        root.deleteRecursively();
-        root.createDirectory();
         common::AppConstants::overrideProjectDir (root.getChildFile ("project"));
         common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
 
@@ -57,23 +56,22 @@ struct FilledEditor
     {
         main.reset();
         common::AppSettingsSingleton::deleteInstance();
-        root.deleteRecursively();
     }
 
+    // One second of audio; a tenth in a smoke run, where the 60 conversions
+    // would otherwise dominate.
     static juce::File writeSource (const juce::File& file)
     {
-        juce::AudioBuffer<float> buffer (2, 48000);
+        juce::AudioBuffer<float> buffer (2, bench::BenchmarkRun::scaled (48000, 4800));
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             for (int c = 0; c < 2; ++c)
                 buffer.setSample (c, i, 0.5f * std::sin ((float) i * (0.01f + 0.005f * (float) c)));
 
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
-        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-        return file;
+        return bench::writeWav (file, buffer, 48000.0, 16);
     }
 
-    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zento8-editor-bench");
+    const bench::ScratchFolder folder{ "zento8-editor-bench" };
+    const juce::File root = folder.root;
     std::unique_ptr<MainComponent> main;
     juce::Image image;
 };

@@ -2,9 +2,10 @@
 // the tree's thread and the rows arrive in batches on the message thread.
 // The window stays responsive when no single batch holds the message thread
 // for long: "longest_stall_ms" is the longest gap between two ticks of a 1 ms
-// timer while the folder loads (it should stay well under a display frame
-// pair, 33 ms); the iteration time is the whole load until sorted.
+// timer while the folder loads (its goal is in Benchmarks/goals.tsv); the
+// iteration time is the whole load until sorted.
 
+#include "BenchmarkRun.h"
 #include "common/AudioFileTools.h"
 #include "padkit/browse/FileListTreeItem.h"
 #include "padkit/browse/FileTreeComponent.h"
@@ -15,20 +16,21 @@ namespace
 {
 struct BigFolder
 {
-    static constexpr int numFiles = 20000;
-
     BigFolder()
     {
-        root.deleteRecursively();
-        folder.createDirectory();
+        if (! folder.createDirectory())
+            bench::failSetUp ("cannot create " + folder.getFullPathName());
+
         for (int i = 0; i < numFiles; ++i)
-            folder.getChildFile ("Sample " + juce::String (numFiles - i).paddedLeft ('0', 5) + ".wav").create();
+            if (! folder.getChildFile ("Sample " + juce::String (numFiles - i).paddedLeft ('0', 5) + ".wav").create())
+                bench::failSetUp ("cannot create the files in " + folder.getFullPathName());
     }
 
-    ~BigFolder() { root.deleteRecursively(); }
-
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zento-bench-filetree");
-    juce::File folder = root.getChildFile ("Big");
+    // 200 files in a smoke run.
+    const int numFiles = bench::BenchmarkRun::scaled (20000, 200);
+    const bench::ScratchFolder scratch{ "zento8-filetree-bench" };
+    const juce::File root = scratch.root;
+    const juce::File folder = root.getChildFile ("Big");
 };
 
 /** Measures the longest gap between ticks while the message loop runs. */
@@ -74,7 +76,7 @@ void BM_FileTreeOpensAFolderOf20000Files (benchmark::State& state)
         meter.startTimer (1);
         tree.findItem (big.folder)->setOpen (true);
         pumpUntil ([&]
-                   { return tree.findItem (big.folder)->getNumSubItems() == BigFolder::numFiles && ! tree.getScanner().isStillLoading(); });
+                   { return tree.findItem (big.folder)->getNumSubItems() == big.numFiles && ! tree.getScanner().isStillLoading(); });
         meter.stopTimer();
         longest = juce::jmax (longest, meter.longest);
 

@@ -55,7 +55,9 @@ TEST (ReaderCommands, ConvertWritesTheSlotWavAndDecodeTheReadersFrames)
     ASSERT_EQ (decode.status, 0) << decode.err;
 
     juce::WavAudioFormat wavFormat;
-    std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (decoded.createInputStream().release(), true));
+    auto stream = decoded.createInputStream();
+    ASSERT_NE (stream, nullptr);
+    std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (stream.release(), true));
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->sampleRate, 44100.0);
     EXPECT_EQ (reader->numChannels, 2u);

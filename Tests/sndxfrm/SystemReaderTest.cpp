@@ -236,7 +236,9 @@ TEST (SystemReader, FiveOneAacIsAStandardStereoDownmix)
 
     // Against the six decoded channels: FL FR FC LFE BL BR.
     sndxfrm::SystemAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> all (format.createReaderFor (file.createInputStream().release(), true));
+    auto stream = file.createInputStream();
+    ASSERT_NE (stream, nullptr);
+    std::unique_ptr<juce::AudioFormatReader> all (format.createReaderFor (stream.release(), true));
     ASSERT_NE (all, nullptr);
     ASSERT_EQ (all->numChannels, 6u);
     juce::AudioBuffer<float> channels (6, 14400);
@@ -273,7 +275,9 @@ TEST (SystemReader, RandomAccessDeliversWhatSequentialReadingDoes)
         SCOPED_TRACE (name);
         // The system reader itself, whatever reader the factory would pick.
         sndxfrm::SystemAudioFormat format;
-        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (fixture (folder, name).createInputStream().release(), true));
+        auto stream = fixture (folder, name).createInputStream();
+        ASSERT_NE (stream, nullptr);
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
         ASSERT_NE (reader, nullptr);
         const auto length = (int) reader->lengthInSamples;
         ASSERT_GT (length, 4000);
