@@ -6,11 +6,12 @@
 #include "padkit/ui/DialogHelper.h"
 #include "preferences/PreferencesComponent.h"
 
-MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandManagerIn, juce::ApplicationCommandTarget& nextTargetIn)
+MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandManagerIn, juce::ApplicationCommandTarget& nextTargetIn, std::function<void()> onQuitRequested)
     : openUrl ([] (const juce::URL& url)
                { url.launchInDefaultBrowser(); })
     , commandManager (commandManagerIn)
     , nextTarget (nextTargetIn)
+    , quit (std::move (onQuitRequested))
 {
     // The editor's sections come first, then the application's.
     auto& settings = *common::AppSettingsSingleton::getInstance();
@@ -128,8 +129,8 @@ bool MainCommandTarget::perform (const InvocationInfo& info)
             commandManager.commandStatusChanged();
             return true;
         case exitCommand:
-            if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
+            if (quit != nullptr)
+                quit();
             return true;
         case manualCommand:
             if (getManualUrl().isNotEmpty() && openUrl != nullptr)

@@ -26,7 +26,8 @@ public:
         aboutCommand = 10
     };
 
-    MainCommandTarget (juce::ApplicationCommandManager& commandManager, juce::ApplicationCommandTarget& nextTarget);
+    /** onQuitRequested is what Exit does (nothing when empty). */
+    MainCommandTarget (juce::ApplicationCommandManager& commandManager, juce::ApplicationCommandTarget& nextTarget, std::function<void()> onQuitRequested);
     ~MainCommandTarget() override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
@@ -61,6 +62,7 @@ private:
 
     juce::ApplicationCommandManager& commandManager;
     juce::ApplicationCommandTarget& nextTarget;
+    const std::function<void()> quit;
     std::unique_ptr<juce::Component> preferencesComponent;
     std::unique_ptr<padkit::PadkitPreferences> padkitPreferences;
     std::unique_ptr<MainPreferences> mainPreferences;

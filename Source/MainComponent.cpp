@@ -3,7 +3,7 @@
 #include "common/updater/Updater.h"
 #include "padkit/PadkitCommandTarget.h"
 
-MainComponent::MainComponent()
+MainComponent::MainComponent (std::function<void()> onQuitRequested)
 {
     // The application's look and feel, and the typeface of the interface language.
     lookAndFeel = std::make_unique<padkit::LookAndFeel>();
@@ -28,7 +28,7 @@ MainComponent::MainComponent()
 
     padkitCommandTarget = padkitComponent->createCommandTarget (commandManager);
 
-    mainCommandTarget = std::make_unique<MainCommandTarget> (commandManager, *padkitCommandTarget);
+    mainCommandTarget = std::make_unique<MainCommandTarget> (commandManager, *padkitCommandTarget, std::move (onQuitRequested));
     commandManager.registerAllCommandsForTarget (padkitCommandTarget.get());
 
     // Without a configured update-description address there is nothing to check.

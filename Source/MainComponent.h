@@ -17,7 +17,9 @@
 class MainComponent : public juce::Component
 {
 public:
-    MainComponent();
+    /** onQuitRequested runs when the user chooses Exit: the application
+        decides how to quit, so nothing below it calls up into it. */
+    explicit MainComponent (std::function<void()> onQuitRequested = {});
     ~MainComponent() override;
 
     void paint (juce::Graphics& g) override;

@@ -209,7 +209,10 @@ TesseloApplication::MainWindow::MainWindow (const juce::String& name)
     // desktop: changing them afterwards re-creates the X window and brings it
     // to the front, which on Linux shows it while the splash screen is up.
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainComponent(), true);
+    // Exit in the menu quits as the close button does.
+    setContentOwned (new MainComponent ([this]
+                                        { closeButtonPressed(); }),
+                     true);
     setResizable (true, true);
     addToDesktop();
     placeOnScreen();

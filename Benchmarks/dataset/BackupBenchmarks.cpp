@@ -34,7 +34,7 @@ void BM_BackupFullDataSet (benchmark::State& state)
 {
     auto& data = fullDataSet();
     const auto target = data.root.getChildFile ("bench.zip");
-    WindowTaskProgress progress (nullptr);
+    SilentTaskProgress progress;
 
     for (auto _ : state)
         if (data.dataSet->saveToProjectPackage (target, progress).failed())
@@ -47,7 +47,7 @@ void BM_BackupFullDataSet (benchmark::State& state)
 void BM_RestoreFullDataSet (benchmark::State& state)
 {
     auto& data = fullDataSet();
-    WindowTaskProgress progress (nullptr);
+    SilentTaskProgress progress;
 
     for (auto _ : state)
         if (data.dataSet->restoreFromProjectPackage (data.package, progress).failed())

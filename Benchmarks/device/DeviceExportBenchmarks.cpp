@@ -38,7 +38,7 @@ void BM_ExportFullDeviceSet (benchmark::State& state)
 {
     auto& data = deviceSet();
     const auto drive = data.root.getChildFile ("drive");
-    WindowTaskProgress progress (nullptr);
+    SilentTaskProgress progress;
 
     for (auto _ : state)
     {

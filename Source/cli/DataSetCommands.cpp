@@ -6,7 +6,7 @@
 #include "common/ProjectLock.h"
 #include "padkit/dataset/PdkDataSetImpl.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <iostream>
 

@@ -9,22 +9,18 @@
 
 namespace cli
 {
-class EditSession::ConsoleService : public padkit::service::PadkitService
+/** The service's messages on the terminal; a drive is named on the command
+    line, never chosen. */
+class EditSession::ConsoleUserInterface final : public padkit::service::IServiceUserInterface
 {
 public:
-    explicit ConsoleService (const padkit::service::MessageResolver& r)
-        : resolver (r)
-    {
-    }
-
-    void sendErrorMessage (padkit::service::ErrorCode code, padkit::ui::MessageType type, const juce::String& subject) override
+    void showMessage (const juce::String& message, const juce::String& subject, padkit::ui::MessageType type) override
     {
         std::cerr << "zento8: " << (type == padkit::ui::MessageType::Warning ? "warning: " : "")
-                  << (subject.isEmpty() ? juce::String() : subject + ": ") << resolver.getErrorMessage (code) << "\n";
+                  << (subject.isEmpty() ? juce::String() : subject + ": ") << message << "\n";
     }
 
-private:
-    const padkit::service::MessageResolver& resolver;
+    bool showExportDriveSelection() override { return false; }
 };
 
 EditSession::EditSession (bool readOnly)
@@ -44,7 +40,10 @@ EditSession::EditSession (bool readOnly)
     }
 
     resolver.onLanguageChanged();
-    service = std::make_unique<ConsoleService> (resolver);
+    service = std::make_unique<padkit::service::PadkitService>();
+    console = std::make_unique<ConsoleUserInterface>();
+    service->setMessageResolver (&resolver);
+    service->setUserInterface (console.get());
 
     // Without the lock another program may be writing the data set: a reader
     // must never save over it (a missing model.json would otherwise be

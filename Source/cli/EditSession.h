@@ -10,7 +10,7 @@
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 namespace cli
 {
@@ -52,12 +52,13 @@ public:
     static constexpr int needsAttentionStatus = 3;
 
 private:
-    class ConsoleService;
+    class ConsoleUserInterface;
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     std::unique_ptr<common::ProjectLock> lock;
     padkit::dataset::SaveGate readOnlyGate; // closed in a read-only session; outlives the records
     padkit::service::MessageResolver resolver;
+    std::unique_ptr<ConsoleUserInterface> console;
     std::unique_ptr<padkit::service::PadkitService> service;
     std::unique_ptr<padkit::browse::BrowseViewModel> browseVM;
     std::unique_ptr<padkit::bank::BankViewModel> bankVM;

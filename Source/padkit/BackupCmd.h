@@ -9,8 +9,8 @@ namespace padkit
 class BackupCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::backupDataSet>
 {
 public:
-    BackupCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Backup failed.", &common::UsageLogger::countMenuBackup)
+    BackupCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, padkit::dataset::TaskProgress* progress)
+        : PadkitMenuCommand (mediatorIn, file, progress, "Backup failed.", &common::UsageLogger::countMenuBackup)
     {
     }
 };

@@ -9,8 +9,8 @@ namespace padkit
 class ExportCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::exportBanks>
 {
 public:
-    ExportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Export failed.", &common::UsageLogger::countMenuExport)
+    ExportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, padkit::dataset::TaskProgress* progress)
+        : PadkitMenuCommand (mediatorIn, file, progress, "Export failed.", &common::UsageLogger::countMenuExport)
     {
     }
 };

@@ -9,8 +9,8 @@ namespace padkit
 class ImportCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::importBanks>
 {
 public:
-    ImportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Import failed.", &common::UsageLogger::countMenuImport)
+    ImportCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, padkit::dataset::TaskProgress* progress)
+        : PadkitMenuCommand (mediatorIn, file, progress, "Import failed.", &common::UsageLogger::countMenuImport)
     {
     }
 };

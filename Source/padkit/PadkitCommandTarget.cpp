@@ -4,9 +4,10 @@
 
 namespace padkit
 {
-PadkitCommandTarget::PadkitCommandTarget (juce::ApplicationCommandManager& commandManagerIn, padkit::service::IPadkitDataMediator& mediatorIn)
+PadkitCommandTarget::PadkitCommandTarget (juce::ApplicationCommandManager& commandManagerIn, padkit::service::IPadkitDataMediator& mediatorIn, padkit::ui::ILongCommandFactory& longCommandsIn)
     : commandManager (commandManagerIn)
     , mediator (mediatorIn)
+    , longCommands (longCommandsIn)
 {
 }
 
@@ -56,13 +57,13 @@ bool PadkitCommandTarget::perform (const InvocationInfo& info)
             mediator.showExportDialog();
             return true;
         case importCommand:
-            padkit::ui::DialogHelper::showImportDialog (mediator);
+            padkit::ui::DialogHelper::showImportDialog (longCommands);
             return true;
         case backupCommand:
-            padkit::ui::DialogHelper::showBackupDialog (mediator);
+            padkit::ui::DialogHelper::showBackupDialog (longCommands);
             return true;
         case restoreCommand:
-            padkit::ui::DialogHelper::showRestoreDialog (mediator);
+            padkit::ui::DialogHelper::showRestoreDialog (longCommands);
             return true;
         default:
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/ui/ILongCommandFactory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +20,9 @@ public:
         restoreCommand = 4
     };
 
-    PadkitCommandTarget (juce::ApplicationCommandManager& commandManager, padkit::service::IPadkitDataMediator& mediator);
+    /** Export asks the mediator (which checks the banks first); the other
+        three start their dialogs with the commands of longCommands. */
+    PadkitCommandTarget (juce::ApplicationCommandManager& commandManager, padkit::service::IPadkitDataMediator& mediator, padkit::ui::ILongCommandFactory& longCommands);
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
@@ -32,6 +35,7 @@ public:
 private:
     juce::ApplicationCommandManager& commandManager;
     padkit::service::IPadkitDataMediator& mediator;
+    padkit::ui::ILongCommandFactory& longCommands;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitCommandTarget)
 };

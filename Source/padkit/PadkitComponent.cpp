@@ -3,6 +3,7 @@
 #include "common/AppConstants.h"
 #include "common/crash/CrashReporter.h"
 #include "common/player/AudioPlayer.h"
+#include "padkit/LongCommandFactory.h"
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
@@ -20,6 +21,7 @@
 #include "padkit/slot_detail/SlotDetailView.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 #include "padkit/ui/DialogHelper.h"
+#include "padkit/ui/EditorUserInterface.h"
 #include "padkit/ui/MessageManager.h"
 #include "padkit/ui/Spotlight.h"
 
@@ -36,7 +38,11 @@ PadkitComponent::PadkitComponent()
 
     messageResolver = std::make_unique<padkit::service::MessageResolver>();
     messageResolver->onLanguageChanged();
-    service->setMessageManager (messageManager.get());
+    // The service shows its messages and the export's drive selection
+    // through this interface, which it never sees the windows behind.
+    longCommands = std::make_unique<LongCommandFactory> (*service);
+    userInterface = std::make_unique<padkit::ui::EditorUserInterface> (messageManager.get(), *longCommands);
+    service->setUserInterface (userInterface.get());
     service->setMessageResolver (messageResolver.get());
 
     // A failed autosave is shown, never silent; the record stays dirty and is
@@ -141,7 +147,7 @@ PadkitComponent::~PadkitComponent()
     service->setBankVM (nullptr);
     service->setBrowseVM (nullptr);
     service->setMessageResolver (nullptr);
-    service->setMessageManager (nullptr);
+    service->setUserInterface (nullptr);
 
     logo.reset();
     slotDetailView.reset();
@@ -154,6 +160,8 @@ PadkitComponent::~PadkitComponent()
     bankViewModel.reset();
     browseViewModel.reset();
     messageResolver.reset();
+    userInterface.reset();
+    longCommands.reset();
     messageManager.reset();
     // The message host is a member and goes next; the service, and with it the
     // data set writing its pending changes, goes last.
@@ -164,9 +172,11 @@ padkit::slot::SlotPadPanel* PadkitComponent::getSlotPadPanel (int slot) noexcept
     return slotView != nullptr ? slotView->getSlotPadPanel (slot) : nullptr;
 }
 
+padkit::ui::ILongCommandFactory& PadkitComponent::getLongCommands() noexcept { return *longCommands; }
+
 std::unique_ptr<PadkitCommandTarget> PadkitComponent::createCommandTarget (juce::ApplicationCommandManager& commandManager)
 {
-    return std::make_unique<PadkitCommandTarget> (commandManager, *service);
+    return std::make_unique<PadkitCommandTarget> (commandManager, *service, *longCommands);
 }
 
 void PadkitComponent::attachLocaleNotifier (common::LocaleNotifier* notifier)

@@ -14,8 +14,9 @@ class MessageResolver;
 } // namespace padkit::service
 namespace padkit::ui
 {
+class EditorUserInterface;
 class MessageManager;
-}
+} // namespace padkit::ui
 namespace padkit::browse
 {
 class BrowseViewModel;
@@ -41,6 +42,8 @@ class SlotDetailView;
 
 namespace padkit
 {
+class LongCommandFactory;
+
 /** The root of the editor: creates and owns the service with its data set,
     the message bubbles, the view models and the views, wires them together and
     lays the views out. It holds no editing logic. */
@@ -60,6 +63,8 @@ public:
     void resized() override;
 
     padkit::service::PadkitService& getService() noexcept { return *service; }
+    /** The long commands the File menu's dialogs start on the service. */
+    padkit::ui::ILongCommandFactory& getLongCommands() noexcept;
     padkit::ui::MessageManager& getMessageManager() noexcept { return *messageManager; }
     juce::Component& getMessageHost() noexcept { return messageHost; }
     padkit::bank::BankView* getBankView() noexcept { return bankView.get(); }
@@ -88,6 +93,8 @@ private:
     std::unique_ptr<padkit::service::PadkitService> service;
     juce::Component messageHost;
     std::unique_ptr<padkit::ui::MessageManager> messageManager;
+    std::unique_ptr<LongCommandFactory> longCommands;
+    std::unique_ptr<padkit::ui::EditorUserInterface> userInterface;
     std::unique_ptr<padkit::service::MessageResolver> messageResolver;
     std::unique_ptr<padkit::browse::BrowseViewModel> browseViewModel;
     std::unique_ptr<padkit::bank::BankViewModel> bankViewModel;

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "padkit/MediatorCommand.h"
+#include "padkit/dataset/TaskProgress.h"
 
 #include <stdexcept>
 
 namespace padkit
 {
-/** A long operation started from the File menu. It runs on the command thread
-    behind a progress window; a failure is thrown, which tells the dialog not to
-    show its completion message. */
+/** A long operation started from the File menu. In the editor it runs on the
+    command thread behind a progress window and reports to it through the
+    progress it is made with; a failure is thrown, which tells the dialog not
+    to show its completion message. */
 template <auto Operation>
-class PadkitMenuCommand : public MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*>
+class PadkitMenuCommand : public MediatorCommand<Operation, juce::File, padkit::dataset::TaskProgress*>
 {
 public:
     void execute() override
@@ -24,8 +26,8 @@ public:
 
 protected:
     /** countUseIn tells the usage log that the operation succeeded. */
-    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window, const char* failureTextIn, void (*countUseIn)() = nullptr)
-        : MediatorCommand<Operation, juce::File, juce::ThreadWithProgressWindow*> (mediatorIn, file, window)
+    PadkitMenuCommand (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, padkit::dataset::TaskProgress* progress, const char* failureTextIn, void (*countUseIn)() = nullptr)
+        : MediatorCommand<Operation, juce::File, padkit::dataset::TaskProgress*> (mediatorIn, file, progress)
         , failureText (failureTextIn)
         , countUse (countUseIn)
     {

@@ -9,8 +9,8 @@ namespace padkit
 class RestoreCmd : public PadkitMenuCommand<&padkit::service::IPadkitDataMediator::restoreDataSet>
 {
 public:
-    RestoreCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, juce::ThreadWithProgressWindow* window)
-        : PadkitMenuCommand (mediatorIn, file, window, "Restore failed.", &common::UsageLogger::countMenuRestore)
+    RestoreCmd (padkit::service::IPadkitDataMediator& mediatorIn, const juce::File& file, padkit::dataset::TaskProgress* progress)
+        : PadkitMenuCommand (mediatorIn, file, progress, "Restore failed.", &common::UsageLogger::countMenuRestore)
     {
     }
 };

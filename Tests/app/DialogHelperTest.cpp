@@ -321,20 +321,20 @@ struct SlowService : test::RecordingService
     std::atomic<bool> finish{ false }, sawCancel{ false }, succeedAfterCancel{ false };
     std::atomic<int> stopDelayMs{ 0 };
 
-    bool backupDataSet (const juce::File&, juce::ThreadWithProgressWindow* window) override
+    bool backupDataSet (const juce::File&, padkit::dataset::TaskProgress* progress) override
     {
         ++calls;
 
         for (int i = 0; ! finish; ++i)
         {
-            if (window->threadShouldExit())
+            if (progress->shouldCancel())
             {
                 sawCancel = true;
                 juce::Thread::sleep (stopDelayMs);
                 return succeedAfterCancel.load();
             }
 
-            window->setProgress ((i % 100) / 100.0);
+            progress->setProgress ((i % 100) / 100.0);
             juce::Thread::sleep (5);
         }
 
@@ -345,6 +345,7 @@ struct SlowService : test::RecordingService
 struct LongCommandFixture : DialogFixture
 {
     SlowService slow;
+    padkit::LongCommandFactory slowCommands{ slow };
     test::ScopedTempDir out;
 
     DialogHelper::CommandThread::ProgressWindow& window() { return DialogHelper::getCommandThread()->getProgressWindow(); }
@@ -357,7 +358,7 @@ struct LongCommandFixture : DialogFixture
 
     void startBackup()
     {
-        DialogHelper::onBackupFileChosen (slow, out / "b.zip");
+        DialogHelper::onBackupFileChosen (slowCommands, out / "b.zip");
         ASSERT_NE (DialogHelper::getCommandThread(), nullptr);
         ASSERT_TRUE (test::pumpUntil ([&]
                                       { return window().getStatus() == "Processing..."; }));
@@ -372,7 +373,7 @@ TEST_F (LongCommandFixture, SuccessClosesTheProgressWindowAndShowsCompleted)
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return slow.calls == 1; }));
     auto* first = DialogHelper::getCommandThread();
-    DialogHelper::onBackupFileChosen (slow, out / "c.zip"); // refused while the first runs
+    DialogHelper::onBackupFileChosen (slowCommands, out / "c.zip"); // refused while the first runs
     EXPECT_EQ (DialogHelper::getCommandThread(), first);
     test::pumpFor (200);
     EXPECT_EQ (slow.calls.load(), 1);
@@ -439,7 +440,7 @@ TEST_F (DialogFixture, BackupAndRestoreRoundTripThroughTheService)
     const auto zip = out / "backup.zip";
     ASSERT_TRUE (service.changeBankName (3, "Before"));
 
-    DialogHelper::onBackupFileChosen (service, zip);
+    DialogHelper::onBackupFileChosen (longCommands, zip);
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && messageOf (*a) == "Completed."; },
                                   20000));
@@ -449,7 +450,7 @@ TEST_F (DialogFixture, BackupAndRestoreRoundTripThroughTheService)
     ASSERT_TRUE (service.changeBankName (3, "After"));
 
     // Restore asks first; No leaves everything alone.
-    DialogHelper::onRestoreFileChosen (service, zip);
+    DialogHelper::onRestoreFileChosen (longCommands, zip);
     auto* alert = DialogHelper::getCurrentAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Restore");
@@ -459,7 +460,7 @@ TEST_F (DialogFixture, BackupAndRestoreRoundTripThroughTheService)
     press (alert, "No");
     EXPECT_EQ (DialogHelper::getCommandThread(), backupThread) << "no restore started";
 
-    DialogHelper::onRestoreFileChosen (service, zip);
+    DialogHelper::onRestoreFileChosen (longCommands, zip);
     press (DialogHelper::getCurrentAlert(), "Yes");
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && messageOf (*a) == "Completed."; },
@@ -476,7 +477,7 @@ TEST_F (DialogFixture, ImportAsksFirstAndNoChangesNothing)
     ASSERT_TRUE (service.changeBankName (3, "Kept"));
     auto* before = DialogHelper::getCommandThread();
 
-    DialogHelper::onImportDriveChosen (service, drive.mountPoint.get());
+    DialogHelper::onImportDriveChosen (longCommands, drive.mountPoint.get());
     auto* alert = DialogHelper::getCurrentAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Import");
@@ -532,7 +533,7 @@ TEST_F (DialogFixture, ChoosersOpenInAnExistingFolderRememberItAndTakeATypedPath
     const auto zip = elsewhere / "typed.zip";
     ASSERT_TRUE (zip.replaceWithText ("not really a zip"));
 
-    DialogHelper::showRestoreDialog (service);
+    DialogHelper::showRestoreDialog (longCommands);
     {
         OpenChooser chooser;
         if (chooser.box == nullptr)
@@ -551,7 +552,7 @@ TEST_F (DialogFixture, ChoosersOpenInAnExistingFolderRememberItAndTakeATypedPath
                                   3000));
     press (DialogHelper::getCurrentAlert(), "No");
 
-    DialogHelper::showBackupDialog (service);
+    DialogHelper::showBackupDialog (longCommands);
     {
         OpenChooser chooser;
         ASSERT_NE (chooser.browser, nullptr);
@@ -567,7 +568,7 @@ TEST_F (DialogFixture, AFailedRestoreReportsItsReasonAndShowsNoCompletion)
     const auto junk = out / "junk.zip";
     junk.replaceWithText ("not a zip");
 
-    DialogHelper::onRestoreFileChosen (service, junk);
+    DialogHelper::onRestoreFileChosen (longCommands, junk);
     press (DialogHelper::getCurrentAlert(), "Yes");
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return ! DialogHelper::isCommandRunning(); },

@@ -200,9 +200,9 @@ TEST_F (ScreenLanguagesFixture, EveryDialogTheProgressWindowAndTheAboutBox)
               drive.plug();
           } },
         { "restore", [this]
-          { DialogHelper::onRestoreFileChosen (main->getEditor().getService(), sources / "backup.zip"); } },
+          { DialogHelper::onRestoreFileChosen (main->getEditor().getLongCommands(), sources / "backup.zip"); } },
         { "import", [this, &drive]
-          { DialogHelper::onImportDriveChosen (main->getEditor().getService(), drive.mountPoint.get()); } },
+          { DialogHelper::onImportDriveChosen (main->getEditor().getLongCommands(), drive.mountPoint.get()); } },
         { "crash-report-offer", []
           { juce::AlertWindow::showAsync (TesseloApplication::makeCrashReportOffer(), std::function<void (int)>{}); } },
         { "data-folder-in-use", []

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "padkit/LongCommandFactory.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/MessageResolver.h"
@@ -7,6 +8,7 @@
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
+#include "padkit/ui/EditorUserInterface.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +108,15 @@ struct EventLog : padkit::browse::BrowseObserver,
     }
 };
 
-/** A service on a fresh project folder, wired to its five view models as the
-    editor wires them, with one event log observing everything. */
+/** A service on a fresh project folder, wired to its five view models and
+    to the editor's dialogs as the editor wires them (without message bubbles),
+    with one event log observing everything. */
 struct ServiceFixture : ::testing::Test
 {
     ScopedProjectDir project;
     ScopedTempDir sources;
+    padkit::LongCommandFactory longCommands{ service };
+    padkit::ui::EditorUserInterface editorInterface{ nullptr, longCommands };
     RecordingService service;
     padkit::browse::BrowseViewModel browseVM{ service };
     padkit::bank::BankViewModel bankVM{ service };
@@ -122,6 +127,7 @@ struct ServiceFixture : ::testing::Test
 
     void SetUp() override
     {
+        service.setUserInterface (&editorInterface);
         service.setBrowseVM (&browseVM);
         service.setBankVM (&bankVM);
         service.setSlotVM (&slotVM);

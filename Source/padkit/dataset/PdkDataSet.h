@@ -6,7 +6,7 @@
 #include "padkit/dataset/PdkModel.h"
 #include "padkit/dataset/TaskProgress.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 namespace padkit::dataset
 {
@@ -31,21 +31,21 @@ public:
     virtual PdkClipboard* getClipboard() const = 0;
 
     /** Replaces the stored data set by a backup package, then reloads the
-        records on the message thread. The window may be null. */
-    virtual juce::Result restoreFromProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) = 0;
+        records on the message thread. The progress may be null. */
+    virtual juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress* progress) = 0;
 
     /** Writes the stored data set into a backup package; an existing package
-        is replaced only once the new one is complete. The window may be null. */
-    virtual juce::Result saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const = 0;
+        is replaced only once the new one is complete. The progress may be null. */
+    virtual juce::Result saveToProjectPackage (const juce::File& package, TaskProgress* progress) const = 0;
 
     /** Replaces the device set by the one on a drive in the unit's layout,
         then reloads the records on the message thread. A failed import leaves
-        the previous device set as it was. The window may be null. */
-    virtual juce::Result ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+        the previous device set as it was. The progress may be null. */
+    virtual juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress* progress) = 0;
 
     /** Writes the device set with a trimmed WAV for every slot to a drive in
-        the unit's layout. The window may be null. */
-    virtual juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const = 0;
+        the unit's layout. The progress may be null. */
+    virtual juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress* progress) const = 0;
 
     /** Writes every pending change now; fails, naming the file, when a
         change could not be written (the record stays dirty and is tried again

@@ -243,10 +243,10 @@ bool PdkDataSetImpl::isInsideDataFolder (const juce::File& file)
     return common::RealPath::isInside (file, common::AppConstants::getProjectDir());
 }
 
-juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const
+juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, TaskProgress* progress) const
 {
-    WindowTaskProgress progress (window);
-    return saveToProjectPackage (package, progress);
+    SilentTaskProgress silent;
+    return saveToProjectPackage (package, progress != nullptr ? *progress : silent);
 }
 
 juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, TaskProgress& progress) const
@@ -323,10 +323,10 @@ juce::Result PdkDataSetImpl::saveToProjectPackage (const juce::File& package, Ta
 }
 
 //==============================================================================
-juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window)
+juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& package, TaskProgress* progress)
 {
-    WindowTaskProgress progress (window);
-    return restoreFromProjectPackage (package, progress);
+    SilentTaskProgress silent;
+    return restoreFromProjectPackage (package, progress != nullptr ? *progress : silent);
 }
 
 juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& package, TaskProgress& progress)
@@ -483,10 +483,10 @@ void PdkDataSetImpl::reloadAfterLongOperation (bool storedFilesReplaced)
 }
 
 //==============================================================================
-juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
+juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, TaskProgress* progress)
 {
-    WindowTaskProgress progress (window);
-    return ImportFromDevice (driveRoot, progress);
+    SilentTaskProgress silent;
+    return ImportFromDevice (driveRoot, progress != nullptr ? *progress : silent);
 }
 
 juce::Result PdkDataSetImpl::ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress)
@@ -519,10 +519,10 @@ void PdkDataSetImpl::reloadAfterImport (bool modelReplaced)
     openProjectFolder();
 }
 
-juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const
+juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, TaskProgress* progress) const
 {
-    WindowTaskProgress progress (window);
-    return exportToDevice (driveRoot, progress);
+    SilentTaskProgress silent;
+    return exportToDevice (driveRoot, progress != nullptr ? *progress : silent);
 }
 
 juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const

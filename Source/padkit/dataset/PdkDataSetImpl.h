@@ -21,13 +21,13 @@ public:
     PdkBankCollection* getBankCollection() const override { return bankCollection.get(); }
     PdkClipboard* getClipboard() const override { return clipboard.get(); }
 
-    juce::Result restoreFromProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) override;
-    juce::Result saveToProjectPackage (const juce::File& package, juce::ThreadWithProgressWindow* window) const override;
+    juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress* progress) override;
+    juce::Result saveToProjectPackage (const juce::File& package, TaskProgress* progress) const override;
     juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) override;
     juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const override;
 
-    juce::Result ImportFromDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) override;
-    juce::Result exportToDevice (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) const override;
+    juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress* progress) override;
+    juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress* progress) const override;
     juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress) override;
     juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const override;
 

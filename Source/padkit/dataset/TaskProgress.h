@@ -2,12 +2,13 @@
 
 #include "padkit/dataset/DataSetErrors.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 namespace padkit::dataset
 {
 /** Progress and cancellation of a long data-set operation. The application
-    passes its progress window; the command-line tool its own console version. */
+    passes its progress window (padkit::ui::WindowTaskProgress); the
+    command-line tool its own console version. */
 class TaskProgress
 {
 public:
@@ -24,25 +25,12 @@ public:
     }
 };
 
-/** Reports to a progress window; with no window nothing is reported and
-    nothing is ever cancelled. */
-class WindowTaskProgress final : public TaskProgress
+/** What an operation reports to when its caller passed no progress: nothing
+    is reported and nothing is ever cancelled. */
+class SilentTaskProgress final : public TaskProgress
 {
 public:
-    explicit WindowTaskProgress (juce::ThreadWithProgressWindow* w) noexcept
-        : window (w)
-    {
-    }
-
-    bool shouldCancel() override { return window != nullptr && window->threadShouldExit(); }
-
-    void setProgress (double proportion) override
-    {
-        if (window != nullptr)
-            window->setProgress (proportion);
-    }
-
-private:
-    juce::ThreadWithProgressWindow* window;
+    bool shouldCancel() override { return false; }
+    void setProgress (double) override {}
 };
 } // namespace padkit::dataset

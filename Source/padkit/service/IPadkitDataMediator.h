@@ -1,13 +1,19 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
+
+namespace padkit::dataset
+{
+class TaskProgress;
+}
 
 namespace padkit::service
 {
 /** Every editing operation of the service. Commands reach the service only
     through this interface. Each returns true when the change was made; false
     when a precondition failed, an index was out of range or the change was
-    refused. Operations without a slot index act on the selected slot. */
+    refused. Operations without a slot index act on the selected slot. The
+    long operations report to the progress they are given, which may be null. */
 class IPadkitDataMediator
 {
 public:
@@ -48,10 +54,10 @@ public:
     virtual bool copySlot (const int& slotIdx) = 0;
     virtual bool pasteSlot (const int& slotIdx) = 0;
     virtual bool changeSlotName (const int& slotIdx, const juce::String& name) = 0;
-    virtual bool backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) = 0;
-    virtual bool restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) = 0;
-    virtual bool importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+    virtual bool backupDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) = 0;
+    virtual bool restoreDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) = 0;
+    virtual bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) = 0;
     virtual bool showExportDialog() = 0;
-    virtual bool exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) = 0;
+    virtual bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) = 0;
 };
 } // namespace padkit::service

@@ -27,27 +27,27 @@ void LongOperations::postUpdateViewModels (bool withCollection)
             self->updateViewModels (withCollection); });
 }
 
-bool LongOperations::backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window)
+bool LongOperations::backupDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress)
 {
     ScopedErrorSender sender (*this);
-    return dataSet != nullptr && reportDataSetResult (dataSet->saveToProjectPackage (zipFile, window), sender);
+    return dataSet != nullptr && reportDataSetResult (dataSet->saveToProjectPackage (zipFile, progress), sender);
 }
 
-bool LongOperations::restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window)
+bool LongOperations::restoreDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress)
 {
     ScopedErrorSender sender (*this);
 
-    if (dataSet == nullptr || ! reportDataSetResult (dataSet->restoreFromProjectPackage (zipFile, window), sender))
+    if (dataSet == nullptr || ! reportDataSetResult (dataSet->restoreFromProjectPackage (zipFile, progress), sender))
         return false;
 
     postUpdateViewModels (true);
     return true;
 }
 
-bool LongOperations::importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
+bool LongOperations::importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress)
 {
-    padkit::dataset::WindowTaskProgress progress (window);
-    return importBanks (driveRoot, progress);
+    padkit::dataset::SilentTaskProgress silent;
+    return importBanks (driveRoot, progress != nullptr ? *progress : silent);
 }
 
 bool LongOperations::importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress)
@@ -61,10 +61,10 @@ bool LongOperations::importBanks (const juce::File& driveRoot, padkit::dataset::
     return true;
 }
 
-bool LongOperations::exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window)
+bool LongOperations::exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress)
 {
-    padkit::dataset::WindowTaskProgress progress (window);
-    return exportBanks (driveRoot, progress);
+    padkit::dataset::SilentTaskProgress silent;
+    return exportBanks (driveRoot, progress != nullptr ? *progress : silent);
 }
 
 bool LongOperations::exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress)

@@ -2,8 +2,6 @@
 
 #include "padkit/service/ServiceContext.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 namespace padkit::service
 {
 /** Backup, restore, import and export of the data set. They run on the
@@ -15,11 +13,11 @@ class LongOperations : public virtual ServiceContext
 public:
     LongOperations() = default;
 
-    bool backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window);
-    bool restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window);
-    bool importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window);
+    bool backupDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress);
+    bool restoreDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress);
+    bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress);
     bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
-    bool exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window);
+    bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress);
     bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
 
 private:

@@ -7,7 +7,6 @@
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
-#include "padkit/ui/DialogHelper.h"
 
 namespace padkit::service
 {
@@ -66,7 +65,7 @@ void PadkitService::setSlotDetailVM (padkit::slot_detail::SlotDetailViewModel* v
             slotDetailVM->updateSlotDetail (slotIdx, *slot, false, false);
     }
 }
-void PadkitService::setMessageManager (padkit::ui::MessageManager* manager) { messageManager = manager; }
+void PadkitService::setUserInterface (IServiceUserInterface* ui) { userInterface = ui; }
 void PadkitService::setMessageResolver (MessageResolver* resolver) { messageResolver = resolver; }
 
 void PadkitService::addClipboardObserver (ClipboardObserver* observer)
@@ -126,9 +125,9 @@ bool PadkitService::changeGainDb (const int& slotIdx, const float& gainDb) { ret
 bool PadkitService::changeLoopMode (const bool& loop) { return SlotDetailOperations::changeLoopMode (loop); }
 bool PadkitService::changeLoopMode (const int& slotIdx, const bool& loop) { return SlotDetailOperations::changeLoopMode (slotIdx, loop); }
 
-bool PadkitService::backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) { return LongOperations::backupDataSet (zipFile, window); }
-bool PadkitService::restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) { return LongOperations::restoreDataSet (zipFile, window); }
-bool PadkitService::importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) { return LongOperations::importBanks (driveRoot, window); }
+bool PadkitService::backupDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) { return LongOperations::backupDataSet (zipFile, progress); }
+bool PadkitService::restoreDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) { return LongOperations::restoreDataSet (zipFile, progress); }
+bool PadkitService::importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) { return LongOperations::importBanks (driveRoot, progress); }
 bool PadkitService::showExportDialog()
 {
     // Said before the user picks a drive, naming the banks to shorten.
@@ -136,11 +135,10 @@ bool PadkitService::showExportDialog()
     if (! checkBankTimes (sender))
         return false;
 
-    // The drive selection runs the export through this mediator when the user picks a drive.
-    padkit::ui::DialogHelper::showExportDialog (*this);
-    return true;
+    // The drive selection starts the export when the user picks a drive.
+    return userInterface != nullptr && userInterface->showExportDriveSelection();
 }
-bool PadkitService::exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) { return LongOperations::exportBanks (driveRoot, window); }
+bool PadkitService::exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) { return LongOperations::exportBanks (driveRoot, progress); }
 bool PadkitService::importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress) { return LongOperations::importBanks (driveRoot, progress); }
 bool PadkitService::exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress) { return LongOperations::exportBanks (driveRoot, progress); }
 } // namespace padkit::service

@@ -3,6 +3,7 @@
 #include "padkit/service/BankOperations.h"
 #include "padkit/service/CollectionOperations.h"
 #include "padkit/service/IPadkitDataMediator.h"
+#include "padkit/service/IServiceUserInterface.h"
 #include "padkit/service/LongOperations.h"
 #include "padkit/service/SlotDetailOperations.h"
 #include "padkit/service/SlotOperations.h"
@@ -34,7 +35,9 @@ public:
     void setSlotVM (padkit::slot::SlotViewModel* vm);
     void setSlotPadVM (padkit::slot::SlotPadViewModel* vm);
     void setSlotDetailVM (padkit::slot_detail::SlotDetailViewModel* vm);
-    void setMessageManager (padkit::ui::MessageManager* manager);
+    /** Where messages and the export's drive selection are shown; without
+        one, messages are dropped and no export can be started. */
+    void setUserInterface (IServiceUserInterface* ui);
     void setMessageResolver (MessageResolver* resolver);
 
     /** Registers once; the observer is told the clipboard state on every call. */
@@ -77,11 +80,11 @@ public:
     bool copySlot (const int& slotIdx) override;
     bool pasteSlot (const int& slotIdx) override;
     bool changeSlotName (const int& slotIdx, const juce::String& name) override;
-    bool backupDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) override;
-    bool restoreDataSet (const juce::File& zipFile, juce::ThreadWithProgressWindow* window) override;
-    bool importBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) override;
+    bool backupDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) override;
+    bool restoreDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) override;
+    bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) override;
     bool showExportDialog() override;
-    bool exportBanks (const juce::File& driveRoot, juce::ThreadWithProgressWindow* window) override;
+    bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) override;
 
     /** Import and export reporting to any progress (the command-line tool's
         console); the window versions above report to their window. */

@@ -5,12 +5,12 @@
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/BankTime.h"
+#include "padkit/service/IServiceUserInterface.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/ScopedErrorSender.h"
 #include "padkit/slot/SlotPadViewModel.h"
 #include "padkit/slot/SlotViewModel.h"
 #include "padkit/slot_detail/SlotDetailViewModel.h"
-#include "padkit/ui/MessageManager.h"
 
 namespace padkit::service
 {
@@ -202,13 +202,10 @@ void ServiceContext::updateViewModels (bool withCollection)
 
 void ServiceContext::sendErrorMessage (ErrorCode code, MessageType type, const juce::String& subject)
 {
-    if (messageManager == nullptr || messageResolver == nullptr)
+    if (userInterface == nullptr || messageResolver == nullptr)
         return;
 
-    // The message strip shows one line: what the error concerns comes first,
-    // so it is the part that stays visible when a long text wraps.
-    const auto text = messageResolver->getErrorMessage (code);
-    messageManager->add (subject.isEmpty() ? text : subject + "  " + text, type);
+    userInterface->showMessage (messageResolver->getErrorMessage (code), subject, type);
 }
 
 bool ServiceContext::checkBankTimes (ScopedErrorSender& sender) const

@@ -24,13 +24,9 @@ namespace padkit::slot_detail
 {
 class SlotDetailViewModel;
 }
-namespace padkit::ui
-{
-class MessageManager;
-}
-
 namespace padkit::service
 {
+class IServiceUserInterface;
 class MessageResolver;
 class ScopedErrorSender;
 
@@ -101,7 +97,7 @@ protected:
     padkit::slot::SlotViewModel* slotVM = nullptr;
     padkit::slot::SlotPadViewModel* slotPadVM = nullptr;
     padkit::slot_detail::SlotDetailViewModel* slotDetailVM = nullptr;
-    padkit::ui::MessageManager* messageManager = nullptr;
+    IServiceUserInterface* userInterface = nullptr;
     MessageResolver* messageResolver = nullptr;
 
     std::unique_ptr<padkit::dataset::PdkDataSet> dataSet;

@@ -4,13 +4,11 @@
 #include "common/AppSettings.h"
 #include "common/ThreadRules.h"
 #include "common/UserFolders.h"
-#include "padkit/BackupCmd.h"
-#include "padkit/ExportCmd.h"
-#include "padkit/ImportCmd.h"
-#include "padkit/RestoreCmd.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/ui/AlertLayout.h"
 #include "padkit/ui/CommandThread.h"
+#include "padkit/ui/ILongCommandFactory.h"
+#include "padkit/ui/WindowTaskProgress.h"
 
 #include <optional>
 #include <stdexcept>
@@ -72,17 +70,18 @@ namespace
         button->setColour (juce::TextButton::textColourOffId, juce::Colours::black);
     }
 
+    using CreateCommand = std::unique_ptr<padkit::IPadkitCommand> (ILongCommandFactory::*) (const juce::File&, padkit::dataset::TaskProgress*);
+
     /** The task of one File-menu command: a failure has already been reported
         by the service, so it only suppresses the completion message. */
-    template <typename Command>
-    DialogHelper::CommandThread::Task makeMenuTask (padkit::service::IPadkitDataMediator& mediator, const juce::File& file)
+    DialogHelper::CommandThread::Task makeMenuTask (ILongCommandFactory& commands, CreateCommand create, const juce::File& file)
     {
-        return [&mediator, file] (juce::ThreadWithProgressWindow* window)
+        return [&commands, create, file] (juce::ThreadWithProgressWindow* window)
         {
             try
             {
-                Command command (mediator, file, window);
-                command.execute();
+                WindowTaskProgress progress (window);
+                (commands.*create) (file, &progress)->execute();
             }
             catch (const std::exception&)
             {
@@ -313,25 +312,25 @@ void DialogHelper::showDriveSelectionDialog (const juce::String& title, std::fun
     enterModal (alert, getDriveSelectionCallback (std::move (onDrive)));
 }
 
-void DialogHelper::showExportDialog (padkit::service::IPadkitDataMediator& mediator)
+void DialogHelper::showExportDialog (ILongCommandFactory& commands)
 {
-    showDriveSelectionDialog (TRANS ("Export"), [&mediator] (juce::File root)
+    showDriveSelectionDialog (TRANS ("Export"), [&commands] (juce::File root)
                               { startCommand (TRANS ("Export"),
                                               TRANS ("*Do not remove the storage device until the processing is complete."),
-                                              makeMenuTask<padkit::ExportCmd> (mediator, root)); });
+                                              makeMenuTask (commands, &ILongCommandFactory::createExportCommand, root)); });
 }
 
-void DialogHelper::showImportDialog (padkit::service::IPadkitDataMediator& mediator)
+void DialogHelper::showImportDialog (ILongCommandFactory& commands)
 {
-    showDriveSelectionDialog (TRANS ("Import"), [&mediator] (juce::File root)
-                              { onImportDriveChosen (mediator, root); });
+    showDriveSelectionDialog (TRANS ("Import"), [&commands] (juce::File root)
+                              { onImportDriveChosen (commands, root); });
 }
 
-void DialogHelper::onImportDriveChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& root)
+void DialogHelper::onImportDriveChosen (ILongCommandFactory& commands, const juce::File& root)
 {
     // Always asked, as before a restore: an import replaces all banks.
-    showReplaceAllConfirmation (TRANS ("Import"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to import?"), [&mediator, root]
-                                { startCommand (TRANS ("Import"), {}, makeMenuTask<padkit::ImportCmd> (mediator, root)); });
+    showReplaceAllConfirmation (TRANS ("Import"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to import?"), [&commands, root]
+                                { startCommand (TRANS ("Import"), {}, makeMenuTask (commands, &ILongCommandFactory::createImportCommand, root)); });
 }
 
 juce::File DialogHelper::getChooserFolder()
@@ -395,35 +394,35 @@ void DialogHelper::takeFullPathOnReturn()
     };
 }
 
-void DialogHelper::showBackupDialog (padkit::service::IPadkitDataMediator& mediator)
+void DialogHelper::showBackupDialog (ILongCommandFactory& commands)
 {
     const auto name = common::AppConstants::getAppName() + "_backup_" + juce::Time::getCurrentTime().formatted ("%Y%m%d") + ".zip";
     const auto initialFile = getChooserFolder().getChildFile (name);
 
     fc = std::make_unique<juce::FileChooser> (TRANS ("Save As"), initialFile, "*.zip", true);
     launchChooser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting,
-                   [&mediator] (const juce::File& file)
-                   { onBackupFileChosen (mediator, file); });
+                   [&commands] (const juce::File& file)
+                   { onBackupFileChosen (commands, file); });
 }
 
-void DialogHelper::showRestoreDialog (padkit::service::IPadkitDataMediator& mediator)
+void DialogHelper::showRestoreDialog (ILongCommandFactory& commands)
 {
     fc = std::make_unique<juce::FileChooser> (TRANS ("Open"), getChooserFolder(), "*.zip", true);
     launchChooser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                   [&mediator] (const juce::File& file)
-                   { onRestoreFileChosen (mediator, file); });
+                   [&commands] (const juce::File& file)
+                   { onRestoreFileChosen (commands, file); });
 }
 
-void DialogHelper::onBackupFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile)
+void DialogHelper::onBackupFileChosen (ILongCommandFactory& commands, const juce::File& zipFile)
 {
-    startCommand (TRANS ("Backup"), {}, makeMenuTask<padkit::BackupCmd> (mediator, zipFile));
+    startCommand (TRANS ("Backup"), {}, makeMenuTask (commands, &ILongCommandFactory::createBackupCommand, zipFile));
 }
 
-void DialogHelper::onRestoreFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile)
+void DialogHelper::onRestoreFileChosen (ILongCommandFactory& commands, const juce::File& zipFile)
 {
     // Always asked: a restore replaces everything.
-    showReplaceAllConfirmation (TRANS ("Restore"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to restore?"), [&mediator, zipFile]
-                                { startCommand (TRANS ("Restore"), {}, makeMenuTask<padkit::RestoreCmd> (mediator, zipFile)); });
+    showReplaceAllConfirmation (TRANS ("Restore"), TRANS ("All current contents will be overwritten.\r\nAre you sure you want to restore?"), [&commands, zipFile]
+                                { startCommand (TRANS ("Restore"), {}, makeMenuTask (commands, &ILongCommandFactory::createRestoreCommand, zipFile)); });
 }
 
 void DialogHelper::showReplaceAllConfirmation (const juce::String& title, const juce::String& message, std::function<void()> onYes)

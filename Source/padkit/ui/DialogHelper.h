@@ -8,13 +8,10 @@
 #include <functional>
 #include <memory>
 
-namespace padkit::service
-{
-class IPadkitDataMediator;
-}
-
 namespace padkit::ui
 {
+class ILongCommandFactory;
+
 /** Every modal dialog of the editor. Each function builds its window, puts it
     into its modal state and returns at once; the caller's action runs later
     from the window's callback on the message thread.
@@ -49,10 +46,10 @@ public:
 
     static void showDriveSelectionDialog (const juce::String& title, std::function<void (juce::File)> onDrive);
 
-    static void showExportDialog (padkit::service::IPadkitDataMediator& mediator);
-    static void showImportDialog (padkit::service::IPadkitDataMediator& mediator);
-    static void showBackupDialog (padkit::service::IPadkitDataMediator& mediator);
-    static void showRestoreDialog (padkit::service::IPadkitDataMediator& mediator);
+    static void showExportDialog (ILongCommandFactory& commands);
+    static void showImportDialog (ILongCommandFactory& commands);
+    static void showBackupDialog (ILongCommandFactory& commands);
+    static void showRestoreDialog (ILongCommandFactory& commands);
 
     /** Called on the command thread after a command succeeded: shows the
         "Completed." alert unless the user cancelled. */
@@ -65,10 +62,11 @@ public:
     //==============================================================================
     /** What happens once the backup file was chosen, once the restore
         package was chosen and once the import's drive was chosen (restore and
-        import ask for confirmation first). */
-    static void onBackupFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile);
-    static void onRestoreFileChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& zipFile);
-    static void onImportDriveChosen (padkit::service::IPadkitDataMediator& mediator, const juce::File& root);
+        import ask for confirmation first). The long command is made by
+        commands, which must outlive it. */
+    static void onBackupFileChosen (ILongCommandFactory& commands, const juce::File& zipFile);
+    static void onRestoreFileChosen (ILongCommandFactory& commands, const juce::File& zipFile);
+    static void onImportDriveChosen (ILongCommandFactory& commands, const juce::File& root);
 
     /** Starts a long command behind a cancellable progress window; returns
         false (and does nothing) while another one is still running. */
@@ -110,7 +108,6 @@ private:
     static void showReplaceAllConfirmation (const juce::String& title, const juce::String& message, std::function<void()> onYes);
     static void destroyAlert (juce::AlertWindow* alert);
     static juce::Array<common::RemovableVolumeList::Volume> scanVolumes();
-    static void startMenuCommand (padkit::service::IPadkitDataMediator& mediator, const juce::String& title, const juce::String& message, const juce::File& file, int which);
 
     static juce::ModalComponentManager::Callback* getOkCancelCallback (std::function<void()> onYes);
     static juce::ModalComponentManager::Callback* getSaveAsCallback (std::function<bool (const juce::String&)> isNameAccepted, int maxLength);
