@@ -7,7 +7,7 @@
 namespace padkit
 {
 /** Answers the editor's own menu commands: the four long commands of the File
-    menu. It is the last target in the chain. */
+    menu, and Undo and Redo of the Edit menu. It is the last target in the chain. */
 class PadkitCommandTarget : public juce::ApplicationCommandTarget
 {
 public:
@@ -16,7 +16,9 @@ public:
         exportCommand = 1,
         importCommand = 2,
         backupCommand = 3,
-        restoreCommand = 4
+        restoreCommand = 4,
+        undoCommand = 11,
+        redoCommand = 12
     };
 
     PadkitCommandTarget (juce::ApplicationCommandManager& commandManager, padkit::service::IPadkitDataMediator& mediator);
@@ -28,6 +30,13 @@ public:
 
     /** Export, Import, a separator, Backup, Restore. */
     static void addPadkitFileMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager& commandManager);
+
+    /** Undo, Redo. */
+    static void addPadkitEditMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager& commandManager);
+
+    /** "Undo "Trim"", translated; plain "Undo" when there is nothing to undo. */
+    static juce::String describeUndo (const juce::String& actionName);
+    static juce::String describeRedo (const juce::String& actionName);
 
 private:
     juce::ApplicationCommandManager& commandManager;
