@@ -130,7 +130,7 @@ MainComponent::MenuBarModel::MenuBarModel (juce::ApplicationCommandManager& comm
 
 juce::StringArray MainComponent::MenuBarModel::getMenuBarNames()
 {
-    return { TRANS ("File"), TRANS ("Help") };
+    return { TRANS ("File"), TRANS ("Edit"), TRANS ("Help") };
 }
 
 juce::PopupMenu MainComponent::MenuBarModel::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
@@ -149,6 +149,10 @@ juce::PopupMenu MainComponent::MenuBarModel::getMenuForIndex (int topLevelMenuIn
         menu.addCommandItem (&commandManager, MainCommandTarget::exitCommand);
     }
     else if (topLevelMenuIndex == 1)
+    {
+        padkit::PadkitCommandTarget::addPadkitEditMenu (menu, commandManager);
+    }
+    else if (topLevelMenuIndex == 2)
     {
         // A page with no address is left out rather than shown greyed for good.
         if (MainCommandTarget::getManualUrl().isNotEmpty())

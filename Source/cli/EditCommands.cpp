@@ -8,6 +8,7 @@
 #include "padkit/service/BankTime.h"
 
 #include <iostream>
+#include <map>
 
 namespace cli
 {
@@ -91,6 +92,119 @@ namespace
         return session.finish (handler (session, args));
     }
 
+    /** The editing commands by name, for scripts. */
+    struct EditCommand
+    {
+        int minArgs = 0, maxArgs = 0;
+        juce::String usage;
+        Handler handler;
+    };
+
+    std::map<juce::String, EditCommand>& editCommands()
+    {
+        static std::map<juce::String, EditCommand> commands;
+        return commands;
+    }
+
+    /** An editing command: one session of its own on the command line, or a line of a script. */
+    class EditRegistrar
+    {
+    public:
+        EditRegistrar (const juce::String& name, const juce::String& usage, const juce::String& description, int minArgs, int maxArgs, Handler handler)
+            : registrar (name, usage, description, [=] (const juce::StringArray& args)
+                         { return runEdit (args, minArgs, maxArgs, usage, handler); })
+        {
+            editCommands()[name] = { minArgs, maxArgs, usage, std::move (handler) };
+        }
+
+    private:
+        CommandRegistrar registrar;
+    };
+
+    /** Runs one line of a script in the script's session: an editing command, undo or redo. */
+    int runScriptLine (EditSession& session, const juce::StringArray& words)
+    {
+        auto& service = session.getService();
+        const auto& name = words[0];
+
+        if (name == "undo" || name == "redo")
+        {
+            const auto undoing = name == "undo";
+            const auto action = undoing ? service.getUndoName() : service.getRedoName();
+
+            if (words.size() != 1 || ! (undoing ? service.undo() : service.redo()))
+            {
+                std::cerr << "zento8: nothing to " << name << "\n";
+                return 1;
+            }
+
+            std::cout << (undoing ? "undone " : "redone ") << action.quoted() << "\n";
+            return 0;
+        }
+
+        const auto found = editCommands().find (name);
+
+        if (found == editCommands().end())
+        {
+            std::cerr << "zento8: '" << name << "' is not an editing command\n";
+            return 2;
+        }
+
+        const auto& command = found->second;
+        juce::StringArray args (words);
+        args.remove (0);
+
+        if (args.size() < command.minArgs || args.size() > command.maxArgs)
+        {
+            std::cerr << "usage: " << command.usage << "\n";
+            return 2;
+        }
+
+        return command.handler (session, args);
+    }
+
+    /** Runs the lines of a file as one session, so that undo and redo reach
+        the edits before them; stops at the first line that fails. */
+    int runScript (const juce::File& script)
+    {
+        if (const auto usable = common::InputFileCheck::checkReadable (script); usable.failed())
+        {
+            std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
+            return 1;
+        }
+
+        juce::StringArray lines;
+        lines.addLines (script.loadFileAsString());
+
+        EditSession session;
+
+        if (! session.isReady())
+            return 1;
+
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const auto line = lines[i].trim();
+
+            if (line.isEmpty() || line.startsWithChar ('#'))
+                continue;
+
+            juce::StringArray words;
+            words.addTokens (line, " \t", "\"");
+            words.removeEmptyStrings();
+
+            for (auto& word : words)
+                word = word.unquoted();
+
+            if (const auto status = runScriptLine (session, words); status != 0)
+            {
+                std::cerr << "zento8: " << script.getFileName() << " line " << (i + 1) << " failed\n";
+                return session.finish (status);
+            }
+        }
+
+        return session.finish (0);
+    }
+
     /** Selects the bank, as a click on its row would; slot edits act on it. */
     bool selectBank (EditSession& session, int bank)
     {
@@ -157,6 +271,15 @@ namespace
         return 0;
     }
 
+    const CommandRegistrar scriptCommand ("script", "script FILE", "run editing commands, undo and redo from a file (one a line) in one session", [] (const juce::StringArray& args)
+                                          {
+                                              if (args.size() != 1)
+                                              {
+                                                  std::cerr << "usage: zento8 [--data-dir DIR] script FILE\n";
+                                                  return 2;
+                                              }
+                                              return runScript (juce::File::getCurrentWorkingDirectory().getChildFile (args[0])); });
+
     const CommandRegistrar showCommand ("show", "show", "list the device set's banks and slots and the bank collection", [] (const juce::StringArray& args)
                                         {
                                             if (! args.isEmpty())
@@ -166,9 +289,8 @@ namespace
                                             }
                                             return show(); });
 
-    const CommandRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (" + bankAndSlotRange() + ")", [] (const juce::StringArray& args)
-                                          { return runEdit (args, 3, 3, "assign BANK SLOT FILE", [] (EditSession& session, const juce::StringArray& a)
-                                                            {
+    const EditRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (" + bankAndSlotRange() + ")", 3, 3, [] (EditSession& session, const juce::StringArray& a)
+                                       {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                   const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (a[2]);
 
@@ -192,23 +314,20 @@ namespace
 
                                                   const auto* s = session.getService().getTargetSlot (slot);
                                                   std::cout << "assigned " << s->getSlotName().quoted() << " (" << formatSeconds (s->getTimeLengthSec()) << ")\n";
-                                                  return 0; }); });
+                                                  return 0; });
 
-    const CommandRegistrar deleteCommand ("delete", "delete BANK SLOT", "empty a slot and delete its sample", [] (const juce::StringArray& args)
-                                          { return runEdit (args, 2, 2, "delete BANK SLOT", [] (EditSession& session, const juce::StringArray& a)
-                                                            {
+    const EditRegistrar deleteCommand ("delete", "delete BANK SLOT", "empty a slot and delete its sample", 2, 2, [] (EditSession& session, const juce::StringArray& a)
+                                       {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
-                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().deleteSlot (slot)); }); });
+                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().deleteSlot (slot)); });
 
-    const CommandRegistrar renameCommand ("rename", "rename BANK SLOT NAME", "rename a slot (" + juce::String (DeviceLimits::maxNameLength) + " characters at most)", [] (const juce::StringArray& args)
-                                          { return runEdit (args, 3, 3, "rename BANK SLOT NAME", [] (EditSession& session, const juce::StringArray& a)
-                                                            {
+    const EditRegistrar renameCommand ("rename", "rename BANK SLOT NAME", "rename a slot (" + juce::String (DeviceLimits::maxNameLength) + " characters at most)", 3, 3, [] (EditSession& session, const juce::StringArray& a)
+                                       {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
-                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().changeSlotName (slot, a[2])); }); });
+                                                  return bank < 0 || slot < 0 ? 2 : result (selectBank (session, bank) && session.getService().changeSlotName (slot, a[2])); });
 
-    const CommandRegistrar trimCommand ("trim", "trim BANK SLOT START END", "set a slot's played range in seconds", [] (const juce::StringArray& args)
-                                        { return runEdit (args, 4, 4, "trim BANK SLOT START END", [] (EditSession& session, const juce::StringArray& a)
-                                                          {
+    const EditRegistrar trimCommand ("trim", "trim BANK SLOT START END", "set a slot's played range in seconds", 4, 4, [] (EditSession& session, const juce::StringArray& a)
+                                     {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                 double start = 0, end = 0;
 
@@ -228,11 +347,10 @@ namespace
                                                 const auto rate = s->getAudioFileProps().sampleRate;
                                                 std::cout << "range " << formatSeconds ((double) s->getSampleRange().getStart() / rate)
                                                           << " to " << formatSeconds ((double) s->getSampleRange().getEnd() / rate) << "\n";
-                                                return 0; }); });
+                                                return 0; });
 
-    const CommandRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (" + juce::String (juce::roundToInt (DeviceLimits::minGainDb)) + " to +" + juce::String (juce::roundToInt (DeviceLimits::maxGainDb)) + " dB)", [] (const juce::StringArray& args)
-                                        { return runEdit (args, 3, 3, "gain BANK SLOT DB", [] (EditSession& session, const juce::StringArray& a)
-                                                          {
+    const EditRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (" + juce::String (juce::roundToInt (DeviceLimits::minGainDb)) + " to +" + juce::String (juce::roundToInt (DeviceLimits::maxGainDb)) + " dB)", 3, 3, [] (EditSession& session, const juce::StringArray& a)
+                                     {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                 double gain = 0;
 
@@ -243,11 +361,10 @@ namespace
                                                     return 1;
 
                                                 std::cout << "gain " << juce::String (session.getService().getTargetSlot (slot)->getGainDb(), 1) << " dB\n";
-                                                return 0; }); });
+                                                return 0; });
 
-    const CommandRegistrar loopCommand ("loop", "loop BANK SLOT on|off", "switch loop playback (slots " + slotLetterList (DeviceLimits::numOneShotSlots, DeviceLimits::numSlotsPerBank - 1, "and") + " only)", [] (const juce::StringArray& args)
-                                        { return runEdit (args, 3, 3, "loop BANK SLOT on|off", [] (EditSession& session, const juce::StringArray& a)
-                                                          {
+    const EditRegistrar loopCommand ("loop", "loop BANK SLOT on|off", "switch loop playback (slots " + slotLetterList (DeviceLimits::numOneShotSlots, DeviceLimits::numSlotsPerBank - 1, "and") + " only)", 3, 3, [] (EditSession& session, const juce::StringArray& a)
+                                     {
                                                 const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                 const auto mode = a[2].toLowerCase();
 
@@ -269,11 +386,10 @@ namespace
                                                     return 1;
                                                 }
 
-                                                return 0; }); });
+                                                return 0; });
 
-    const CommandRegistrar bpmCommand ("bpm", "bpm BANK SLOT BPM", "set a slot's tempo (" + juce::String (DeviceLimits::minBpm, 2) + " to " + juce::String (DeviceLimits::maxBpm, 2) + ")", [] (const juce::StringArray& args)
-                                       { return runEdit (args, 3, 3, "bpm BANK SLOT BPM", [] (EditSession& session, const juce::StringArray& a)
-                                                         {
+    const EditRegistrar bpmCommand ("bpm", "bpm BANK SLOT BPM", "set a slot's tempo (" + juce::String (DeviceLimits::minBpm, 2) + " to " + juce::String (DeviceLimits::maxBpm, 2) + ")", 3, 3, [] (EditSession& session, const juce::StringArray& a)
+                                    {
                                                const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
                                                double bpm = 0;
 
@@ -285,23 +401,20 @@ namespace
                                                    return 1;
 
                                                std::cout << "BPM " << juce::String (session.getService().getTargetSlot (slot)->getBpmX100() / 100.0, 2) << "\n";
-                                               return 0; }); });
+                                               return 0; });
 
-    const CommandRegistrar favoriteCommand ("favorite", "favorite BANK", "mark the favourite bank", [] (const juce::StringArray& args)
-                                            { return runEdit (args, 1, 1, "favorite BANK", [] (EditSession& session, const juce::StringArray& a)
-                                                              {
+    const EditRegistrar favoriteCommand ("favorite", "favorite BANK", "mark the favourite bank", 1, 1, [] (EditSession& session, const juce::StringArray& a)
+                                         {
                                                     const auto bank = parseBank (a[0]);
-                                                    return bank < 0 ? 2 : result (session.getService().setFavoriteBank (bank)); }); });
+                                                    return bank < 0 ? 2 : result (session.getService().setFavoriteBank (bank)); });
 
-    const CommandRegistrar saveBankCommand ("save-bank", "save-bank BANK [NAME]", "save a bank of the device set into the collection", [] (const juce::StringArray& args)
-                                            { return runEdit (args, 1, 2, "save-bank BANK [NAME]", [] (EditSession& session, const juce::StringArray& a)
-                                                              {
+    const EditRegistrar saveBankCommand ("save-bank", "save-bank BANK [NAME]", "save a bank of the device set into the collection", 1, 2, [] (EditSession& session, const juce::StringArray& a)
+                                         {
                                                     const auto bank = parseBank (a[0]);
-                                                    return bank < 0 ? 2 : result (session.getService().addToCollection (bank, -1, a[1])); }); });
+                                                    return bank < 0 ? 2 : result (session.getService().addToCollection (bank, -1, a[1])); });
 
-    const CommandRegistrar loadBankCommand ("load-bank", "load-bank INDEX BANK", "copy collection entry INDEX (1-based) into a bank", [] (const juce::StringArray& args)
-                                            { return runEdit (args, 2, 2, "load-bank INDEX BANK", [] (EditSession& session, const juce::StringArray& a)
-                                                              {
+    const EditRegistrar loadBankCommand ("load-bank", "load-bank INDEX BANK", "copy collection entry INDEX (1-based) into a bank", 2, 2, [] (EditSession& session, const juce::StringArray& a)
+                                         {
                                                     const auto index = a[0].getIntValue() - 1;
                                                     const auto bank = parseBank (a[1]);
 
@@ -314,12 +427,11 @@ namespace
                                                         return 2;
                                                     }
 
-                                                    return result (session.getService().assignBank (index, bank, {})); }); });
+                                                    return result (session.getService().assignBank (index, bank, {})); });
 
-    const CommandRegistrar swapBanksCommand ("swap-banks", "swap-banks A B", "exchange two banks of the device set", [] (const juce::StringArray& args)
-                                             { return runEdit (args, 2, 2, "swap-banks A B", [] (EditSession& session, const juce::StringArray& a)
-                                                               {
+    const EditRegistrar swapBanksCommand ("swap-banks", "swap-banks A B", "exchange two banks of the device set", 2, 2, [] (EditSession& session, const juce::StringArray& a)
+                                          {
                                                      const auto from = parseBank (a[0]), to = parseBank (a[1]);
-                                                     return from < 0 || to < 0 ? 2 : result (session.getService().swapBank (from, to)); }); });
+                                                     return from < 0 || to < 0 ? 2 : result (session.getService().swapBank (from, to)); });
 } // namespace
 } // namespace cli

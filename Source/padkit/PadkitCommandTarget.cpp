@@ -18,7 +18,7 @@ juce::ApplicationCommandTarget* PadkitCommandTarget::getNextCommandTarget()
 
 void PadkitCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ exportCommand, importCommand, backupCommand, restoreCommand });
+    commands.addArray ({ exportCommand, importCommand, backupCommand, restoreCommand, undoCommand, redoCommand });
 }
 
 void PadkitCommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -28,6 +28,24 @@ void PadkitCommandTarget::getCommandInfo (juce::CommandID commandID, juce::Appli
 
     switch (commandID)
     {
+        case undoCommand:
+        {
+            const auto action = mediator.getUndoName();
+            result.setInfo (describeUndo (action), {}, TRANS ("Edit"), 0);
+            result.setActive (action.isNotEmpty());
+            result.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier);
+            return;
+        }
+        case redoCommand:
+        {
+            const auto action = mediator.getRedoName();
+            result.setInfo (describeRedo (action), {}, TRANS ("Edit"), 0);
+            result.setActive (action.isNotEmpty());
+            // Both keys desktop applications use for it.
+            result.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+            result.addDefaultKeypress ('y', juce::ModifierKeys::commandModifier);
+            return;
+        }
         case exportCommand:
             name = "Export";
             break;
@@ -65,6 +83,14 @@ bool PadkitCommandTarget::perform (const InvocationInfo& info)
         case restoreCommand:
             padkit::ui::DialogHelper::showRestoreDialog (longCommands);
             return true;
+        case undoCommand:
+            mediator.undo();
+            commandManager.commandStatusChanged();
+            return true;
+        case redoCommand:
+            mediator.redo();
+            commandManager.commandStatusChanged();
+            return true;
         default:
             return false;
     }
@@ -77,5 +103,21 @@ void PadkitCommandTarget::addPadkitFileMenu (juce::PopupMenu& menu, juce::Applic
     menu.addSeparator();
     menu.addCommandItem (&commandManager, backupCommand);
     menu.addCommandItem (&commandManager, restoreCommand);
+}
+
+void PadkitCommandTarget::addPadkitEditMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager& commandManager)
+{
+    menu.addCommandItem (&commandManager, undoCommand);
+    menu.addCommandItem (&commandManager, redoCommand);
+}
+
+juce::String PadkitCommandTarget::describeUndo (const juce::String& actionName)
+{
+    return actionName.isEmpty() ? TRANS ("Undo") : TRANS ("Undo \"{action}\"").replace ("{action}", juce::translate (actionName));
+}
+
+juce::String PadkitCommandTarget::describeRedo (const juce::String& actionName)
+{
+    return actionName.isEmpty() ? TRANS ("Redo") : TRANS ("Redo \"{action}\"").replace ("{action}", juce::translate (actionName));
 }
 } // namespace padkit

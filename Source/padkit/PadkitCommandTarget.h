@@ -8,7 +8,7 @@
 namespace padkit
 {
 /** Answers the editor's own menu commands: the four long commands of the File
-    menu. It is the last target in the chain. */
+    menu, and Undo and Redo of the Edit menu. It is the last target in the chain. */
 class PadkitCommandTarget : public juce::ApplicationCommandTarget
 {
 public:
@@ -17,7 +17,9 @@ public:
         exportCommand = 1,
         importCommand = 2,
         backupCommand = 3,
-        restoreCommand = 4
+        restoreCommand = 4,
+        undoCommand = 11,
+        redoCommand = 12
     };
 
     /** Export asks the mediator (which checks the banks first); the other
@@ -31,6 +33,13 @@ public:
 
     /** Export, Import, a separator, Backup, Restore. */
     static void addPadkitFileMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager& commandManager);
+
+    /** Undo, Redo. */
+    static void addPadkitEditMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager& commandManager);
+
+    /** "Undo "Trim"", translated; plain "Undo" when there is nothing to undo. */
+    static juce::String describeUndo (const juce::String& actionName);
+    static juce::String describeRedo (const juce::String& actionName);
 
 private:
     juce::ApplicationCommandManager& commandManager;

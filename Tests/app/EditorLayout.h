@@ -20,8 +20,8 @@ struct EditorLayout
     juce::Point<int> slotRows[4], pads[4], bankRows[9], exportButton;
 
     // The slot detail view: the start time's text, the guide's hint button,
-    // the loop button and the gain knob's "+".
-    juce::Point<int> startTime, hint, loop, gainUp, bpm;
+    // the loop button, the gain knob's "+" and the knob itself.
+    juce::Point<int> startTime, hint, loop, gainUp, bpm, gainKnob;
 
     // The waveform strip, in the window's client area.
     juce::Rectangle<int> waveform;
@@ -64,6 +64,8 @@ struct EditorLayout
             loop = centreOf (detail.getLoopButton(), detail.getLoopButton().getLocalBounds());
             auto& gainUpButton = detail.getGainSlider().getIncreaseButton();
             gainUp = centreOf (gainUpButton, gainUpButton.getLocalBounds());
+            auto& knob = detail.getGainSlider().getSlider();
+            gainKnob = centreOf (knob, knob.getLocalBounds());
             bpm = centreOf (detail.getBpmLabel(), detail.getBpmLabel().getLocalBounds());
             waveform = main.getLocalArea (&detail.getThumbnail(), detail.getThumbnail().getLocalBounds());
 

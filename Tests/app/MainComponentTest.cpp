@@ -4,6 +4,7 @@
 #include "MainComponent.h"
 #include "common/AppConstants.h"
 #include "common/AppSettings.h"
+#include "padkit/service/PadkitService.h"
 #include "padkit/ui/DialogHelper.h"
 #include "support/TestHelpers.h"
 
@@ -120,7 +121,7 @@ TEST_F (MainComponentFixture, EditorPaintsArrowsAndTheBlackBand)
 
 TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
 {
-    EXPECT_EQ (main->getMenuBarModel().getMenuBarNames(), juce::StringArray ({ "File", "Help" }));
+    EXPECT_EQ (main->getMenuBarModel().getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Help" }));
 
     auto file = menu (0);
     EXPECT_EQ (idsOf (file), std::vector<int> ({ 1, 2, 0, 3, 4, 0, 5, 0, 6 }));
@@ -130,7 +131,7 @@ TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
     EXPECT_EQ (file[4].text, "Restore");
 
     // A page without an address is left out of the menu: never a dead link.
-    auto help = menu (1);
+    auto help = menu (2);
     std::vector<int> helpIds;
     if (common::AppConstants::getWebManualUrl().isNotEmpty())
         helpIds.push_back (7);
@@ -142,7 +143,7 @@ TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
     EXPECT_EQ (idsOf (help), helpIds);
     EXPECT_EQ (help.back().text, "About " + common::AppConstants::getAppName());
     EXPECT_TRUE (isEnabled (help, 10));
-    EXPECT_TRUE (main->getMenuBarModel().getMenuForIndex (2, {}).getNumItems() == 0);
+    EXPECT_TRUE (main->getMenuBarModel().getMenuForIndex (3, {}).getNumItems() == 0);
 
     // Preferences: greyed while the panel is shown (or absent).
     auto& target = main->getMainCommandTarget();
@@ -167,12 +168,60 @@ TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
                            { return busy; },
                            [&]
                            { ++started; });
-    EXPECT_TRUE (isEnabled (menu (1), 9));
+    EXPECT_TRUE (isEnabled (menu (2), 9));
     busy = true;
-    EXPECT_FALSE (isEnabled (menu (1), 9));
+    EXPECT_FALSE (isEnabled (menu (2), 9));
     busy = false;
     ASSERT_TRUE (main->getCommandManager().invokeDirectly (9, false));
     EXPECT_EQ (started, 1);
+}
+
+TEST_F (MainComponentFixture, EditMenuNamesTheActionAndItsKeysUndoAndRedo)
+{
+    auto& service = main->getEditor().getService();
+    auto edit = menu (1);
+    EXPECT_EQ (idsOf (edit), std::vector<int> ({ 11, 12 }));
+    EXPECT_FALSE (isEnabled (edit, 11));
+    EXPECT_FALSE (isEnabled (edit, 12));
+    EXPECT_EQ (edit[0].text, "Undo");
+    EXPECT_EQ (edit[1].text, "Redo");
+
+    const auto before = service.getDataSet().getModel()->getBankList().getUnchecked (0)->getBankName();
+    ASSERT_TRUE (service.changeBankName (0, "Live"));
+    edit = menu (1);
+    EXPECT_TRUE (isEnabled (edit, 11));
+    EXPECT_EQ (edit[0].text, "Undo \"Rename BANK\"");
+
+    auto* keys = main->getCommandManager().getKeyMappings();
+    const auto press = [&] (int key, juce::ModifierKeys mods)
+    { return keys->keyPressed (juce::KeyPress (key, mods, 0), main.get()); };
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto bankName = [&]
+    { return main->getEditor().getService().getDataSet().getModel()->getBankList().getUnchecked (0)->getBankName(); };
+
+    ASSERT_TRUE (press ('z', command));
+    EXPECT_EQ (bankName(), before);
+    edit = menu (1);
+    EXPECT_FALSE (isEnabled (edit, 11));
+    EXPECT_EQ (edit[1].text, "Redo \"Rename BANK\"");
+
+    ASSERT_TRUE (press ('z', command | juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ (bankName(), "Live");
+    ASSERT_TRUE (press ('z', command));
+    ASSERT_TRUE (press ('y', command));
+    EXPECT_EQ (bankName(), "Live");
+
+    // The menu follows the language, the action's name included.
+    common::AppSettingsSingleton::getInstance()->setGuiLangId ("de");
+    test::pumpFor (100);
+    EXPECT_EQ (menu (1)[0].text, juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9e"
+                                                                       "BANK umbenennen"
+                                                                       "\xe2\x80\x9c"
+                                                                       " r\xc3\xbc"
+                                                                       "ckg\xc3\xa4"
+                                                                       "ngig machen")));
+    common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
+    test::pumpFor (100);
 }
 
 TEST_F (MainComponentFixture, FileMenuCommandsOpenTheirDialogs)
@@ -235,9 +284,9 @@ TEST_F (MainComponentFixture, MenusFollowTheInterfaceLanguage)
     auto* settings = common::AppSettingsSingleton::getInstance();
     settings->setGuiLangId ("de");
     test::pumpFor (100);
-    EXPECT_EQ (main->getMenuBarModel().getMenuBarNames(), juce::StringArray ({ "Datei", "Hilfe" }));
+    EXPECT_EQ (main->getMenuBarModel().getMenuBarNames(), juce::StringArray ({ "Datei", "Bearbeiten", "Hilfe" }));
     EXPECT_EQ (menu (0)[0].text, "Exportieren");
-    EXPECT_EQ (menu (1).back().text, juce::String (juce::CharPointer_UTF8 ("\xc3\x9c"
+    EXPECT_EQ (menu (2).back().text, juce::String (juce::CharPointer_UTF8 ("\xc3\x9c"
                                                                            "ber "))
                                          + common::AppConstants::getAppName());
 

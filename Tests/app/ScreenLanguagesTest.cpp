@@ -94,7 +94,7 @@ struct ScreenLanguagesFixture : ::testing::Test
     {
         settings->setGuiLangId (id);
         ASSERT_TRUE (test::pumpUntil ([this]
-                                      { return main->getMenuBarModel().getMenuBarNames()[1] == TRANS ("Help"); }));
+                                      { return main->getMenuBarModel().getMenuBarNames()[2] == TRANS ("Help"); }));
         test::pumpFor (100);
     }
 
@@ -268,7 +268,8 @@ TEST_F (ScreenLanguagesFixture, TheMenus)
 
         std::pair<const char*, juce::PopupMenu> menus[] = {
             { "menu-file", bar.getMenuForIndex (0, bar.getMenuBarNames()[0]) },
-            { "menu-help", bar.getMenuForIndex (1, bar.getMenuBarNames()[1]) },
+            { "menu-edit", bar.getMenuForIndex (1, bar.getMenuBarNames()[1]) },
+            { "menu-help", bar.getMenuForIndex (2, bar.getMenuBarNames()[2]) },
             { "menu-bank-row", editor.getBankView()->createContextMenu (0) },
             { "menu-slot-row", editor.getSlotView()->createContextMenu (0) },
         };

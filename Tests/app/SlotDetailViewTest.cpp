@@ -43,6 +43,8 @@ struct RecordingDispatcher : padkit::slot_detail::ISlotDetailCommandDispathcer
     void invokeChangeLoopModeCmd (const bool& v) override { log (juce::String ("loop ") + (v ? "on" : "off")); }
     void invokeChangeCalcBpmModeCmd (const bool& v) override { log (juce::String ("calcMode ") + (v ? "on" : "off")); }
     void invokeCalcBpmCmd (const int& v) override { log ("calc " + juce::String (v)); }
+    void invokeBeginEditGesture() override { log ("begin"); }
+    void invokeEndEditGesture() override { log ("end"); }
 };
 
 struct SlotDetailViewFixture : test::ServiceFixture
@@ -162,7 +164,7 @@ TEST_F (SlotDetailViewFixture, LoopWithoutBpmAsksForOneInRange)
     modalAlert()->getTextEditor ("text")->setText ("120");
     ASSERT_TRUE (press ("OK"));
     EXPECT_EQ (modalAlert(), nullptr);
-    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "bpm 12000", "loop on" }));
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "begin", "bpm 12000", "loop on", "end" }));
 
     // With a BPM the loop goes on at once; one-shot goes back.
     load (slot (2, 98.5));
@@ -402,6 +404,33 @@ TEST_F (SlotDetailViewFixture, HintRunsTheFourStepGuideAndPutsTheCalculateButton
     EXPECT_FALSE (spotlight->isVisible());
     EXPECT_FALSE (view->getCalcBpmButton().isVisible());
     EXPECT_TRUE (dispatcher.sent.isEmpty());
+}
+
+TEST_F (SlotDetailViewFixture, AKnobTurnIsOneGesture)
+{
+    load (slot (3));
+    auto& knob = view->getGainSlider().getSlider();
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const auto event = [&] (float y, juce::ModifierKeys mods)
+    {
+        const juce::Point<float> at (knob.getWidth() / 2.0f, y);
+        return juce::MouseEvent (source, at, mods, 1.0f, 0, 0, 0, 0, &knob, &knob, now, { knob.getWidth() / 2.0f, knob.getHeight() / 2.0f }, now, 1, false);
+    };
+
+    const auto down = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    knob.mouseDown (event (knob.getHeight() / 2.0f, down));
+    knob.mouseDrag (event (knob.getHeight() / 2.0f - 20.0f, down));
+    knob.mouseDrag (event (knob.getHeight() / 2.0f - 40.0f, down));
+    knob.mouseUp (event (knob.getHeight() / 2.0f - 40.0f, {}));
+
+    // Whatever values the turn passed go out between its begin and its end.
+    ASSERT_GE (dispatcher.sent.size(), 2);
+    EXPECT_EQ (dispatcher.sent[0], "begin");
+    EXPECT_EQ (dispatcher.sent[dispatcher.sent.size() - 1], "end");
+
+    for (int i = 1; i < dispatcher.sent.size() - 1; ++i)
+        EXPECT_TRUE (dispatcher.sent[i].startsWith ("gain ")) << dispatcher.sent[i];
 }
 
 TEST_F (SlotDetailViewFixture, TooltipsFollowTheLanguage)

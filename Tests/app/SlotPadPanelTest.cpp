@@ -207,6 +207,32 @@ TEST_F (SlotPadPanelFixture, GainSliderChangesTheSlotThroughTheViewModel)
     EXPECT_EQ (pad (2).getGainLabel().getText(), "+0.00dB");
 }
 
+TEST_F (SlotPadPanelFixture, ADragOfTheGainSliderIsOneUndoStep)
+{
+    ASSERT_TRUE (service.assignAudioFile (2, makeWav ("snare.wav", 0.5)));
+    auto& slider = pad (2).getGainSlider();
+    const auto steps = service.getEditHistory().size();
+
+    const auto centre = window->getLocalArea (&slider, slider.getLocalBounds()).getCentre().toFloat();
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto t = juce::Time::getMillisecondCounter();
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, left, 0.0f, 0.0f, t);
+    for (int i = 1; i <= 8; ++i)
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre + juce::Point<float> ((float) i * 4.0f, 0.0f), left, 0.0f, 0.0f, t + (juce::uint32) (i * 20));
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre + juce::Point<float> (32.0f, 0.0f), {}, 0.0f, 0.0f, t + 200);
+    test::pumpFor (50);
+
+    ASSERT_GT (slotOf (0, 2).getGainDb(), 0.0f);
+    EXPECT_EQ (service.getEditHistory().size(), steps + 1);
+    EXPECT_EQ (service.getUndoName(), "Change Gain");
+
+    ASSERT_TRUE (service.undo());
+    EXPECT_FLOAT_EQ (slotOf (0, 2).getGainDb(), 0.0f);
+    EXPECT_EQ (slider.getValue(), 0.0);
+}
+
 TEST_F (SlotPadPanelFixture, PressingPlaysWithTheSlotsRangeLoopAndGain)
 {
     ASSERT_TRUE (service.assignAudioFile (0, makeWav ("a.wav", 1.0)));

@@ -137,3 +137,41 @@ TEST_F (EditCommands, ShowNeverWritesTheDataSet)
     EXPECT_FALSE (data.getChildFile ("model/model.json").existsAsFile());
     EXPECT_TRUE (samples.getChildFile ("Fresh.wav").existsAsFile());
 }
+
+TEST_F (EditCommands, AScriptUndoesAndRedoesWithinItsSession)
+{
+    const auto kick = wav ("Kick.wav", 0.5).getFullPathName();
+    const auto snare = wav ("Snare.wav", 0.4).getFullPathName();
+    const auto script = work / "edits.txt";
+    ASSERT_TRUE (script.replaceWithText ("# one session\n"
+                                         "assign 1 A \""
+                                         + kick + "\"\n"
+                                                  "assign 1 A \""
+                                         + snare + "\"\n"
+                                                   "gain 1 A -6\n"
+                                                   "undo\n"
+                                                   "undo\n"
+                                                   "redo\n"
+                                                   "rename 1 A \"Two words\"\n"));
+
+    const auto ran = run ({ "script", script.getFullPathName() });
+    ASSERT_EQ (ran.status, 0) << ran.err;
+    EXPECT_TRUE (ran.out.contains ("undone \"Change Gain\"")) << ran.out;
+    EXPECT_TRUE (ran.out.contains ("redone \"Assign Sample\"")) << ran.out;
+
+    EXPECT_EQ (slotJson (0, 0)["slot_name"].toString(), "Two words");
+    EXPECT_EQ ((double) slotJson (0, 0)["gain"], 0.0);
+
+    // Only the sample the slot names is left once the session is over.
+    const auto samples = data.getChildFile ("model/samples").findChildFiles (juce::File::findFiles, false, "*.wav");
+    ASSERT_EQ (samples.size(), 1);
+    EXPECT_EQ (samples[0].getFileName(), slotJson (0, 0)["file_name"].toString());
+    EXPECT_TRUE (samples[0].getFileName().startsWith ("Snare"));
+
+    // A line that fails stops the script; what came before it stays.
+    ASSERT_TRUE (script.replaceWithText ("gain 1 A -3\nundo\nundo\nrename 1 A Never\n"));
+    const auto stopped = run ({ "script", script.getFullPathName() });
+    EXPECT_EQ (stopped.status, 1);
+    EXPECT_TRUE (stopped.err.contains ("line 3")) << stopped.err;
+    EXPECT_EQ (slotJson (0, 0)["slot_name"].toString(), "Two words");
+}

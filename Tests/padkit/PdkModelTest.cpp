@@ -2,6 +2,7 @@
 #include "common/ClockTimer.h"
 #include "common/JsonFile.h"
 #include "padkit/dataset/PdkModelImpl.h"
+#include "padkit/dataset/SampleRetention.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,45 @@ TEST_F (ModelTest, SaveDeletesUnreferencedWavsOnly)
     settleAndSave();
     EXPECT_FALSE (wav.exists());
     EXPECT_EQ (common::JsonFile::read (jsonFile)["bank"][0]["slot"][0]["file_name"], juce::var (""));
+}
+
+TEST_F (ModelTest, TheCleanUpKeepsWhatTheStoredFileOrTheRetentionNames)
+{
+    model.loadFromJsonFile (jsonFile);
+    ASSERT_TRUE (test::fillSlot (slot (0, 0), scratch.get(), "stored", 100, 1));
+    settleAndSave();
+    const auto stored = slot (0, 0).getActualAudioFilePath();
+    const auto samples = stored.getParentDirectory();
+    test::writeWav (samples.getChildFile ("retained.wav"), 10);
+    test::writeWav (samples.getChildFile ("stray.wav"), 10);
+
+    struct Retention : SampleRetention
+    {
+        std::set<juce::String> getRetainedFileNames (Record record) const override
+        {
+            return record == Record::model ? std::set<juce::String>{ "retained.wav" } : std::set<juce::String>();
+        }
+    } retention;
+
+    model.setSampleRetention (&retention);
+
+    // The slot was emptied, but its change message has not arrived: the
+    // record is not dirty and still thinks the stored file is its state.
+    slot (0, 0).deleteContent();
+    ASSERT_FALSE (model.isDirty());
+    model.deleteUnreferencedWavFiles();
+
+    EXPECT_TRUE (stored.existsAsFile());
+    EXPECT_TRUE (samples.getChildFile ("retained.wav").existsAsFile());
+    EXPECT_FALSE (samples.getChildFile ("stray.wav").exists());
+
+    // Saved without it, the sample goes; the retained one goes once let go of.
+    settleAndSave();
+    EXPECT_FALSE (stored.exists());
+    EXPECT_TRUE (samples.getChildFile ("retained.wav").existsAsFile());
+    model.setSampleRetention (nullptr);
+    model.deleteUnreferencedWavFiles();
+    EXPECT_FALSE (samples.getChildFile ("retained.wav").exists());
 }
 
 TEST_F (ModelTest, SaveIsAtomicAndAFailedWriteKeepsTheModelDirty)

@@ -209,11 +209,12 @@ TEST_F (ServiceFixture, ClipboardCopyCutAndPaste)
     EXPECT_EQ (slotOf (0, 2).getActualAudioFilePath(), juce::File());
     EXPECT_EQ (log.events.front(), "clipboard 2 Hat");
 
-    // The cut sample goes once model.json no longer names it.
+    // The cut sample outlives the save that stops naming it: an undo can
+    // still bring it back.
     EXPECT_TRUE (originalFile.existsAsFile());
     test::pumpFor (20);
     ASSERT_TRUE (service.getDataSet().saveAll().wasOk());
-    EXPECT_FALSE (originalFile.existsAsFile());
+    EXPECT_TRUE (originalFile.existsAsFile());
 
     // The same content can be pasted back, and again elsewhere.
     for (int target : { 2, 3, 3 })

@@ -9,6 +9,7 @@
 namespace padkit::dataset
 {
 class SaveGate;
+class SampleRetention;
 
 /** The user's library of up to 100 saved banks, stored in bankcollection.json
     with its own samples folder. It saves itself 3 seconds after the last change. */
@@ -79,5 +80,13 @@ public:
 
     /** Lets the data set hold saves back while it replaces the stored files. */
     virtual void setSaveGate (SaveGate* gate) = 0;
+
+    /** Puts back a state that saveToJson() gave, in place: entries whose
+        content is unchanged keep their bank objects, and the change is saved
+        like any edit. No WAV file is copied or deleted. */
+    virtual void restoreFromJson (const juce::var& json) = 0;
+
+    /** Samples the clean-up keeps although no bank names them; may be null. */
+    virtual void setSampleRetention (const SampleRetention* retention) = 0;
 };
 } // namespace padkit::dataset

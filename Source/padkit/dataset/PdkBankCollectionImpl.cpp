@@ -3,7 +3,10 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/RecordFile.h"
+#include "padkit/dataset/SampleRetention.h"
 #include "padkit/dataset/SaveGate.h"
+
+#include <map>
 
 namespace padkit::dataset
 {
@@ -193,7 +196,8 @@ void PdkBankCollectionImpl::saveIfNeeded()
         jsonFile, saveGate, [this]
         { return saveToJson(); },
         banks,
-        loadedCleanly);
+        loadedCleanly,
+        getRetainedFileNames());
 
     // A failed save stays dirty and is tried again at the next change.
     if (lastSaveResult.wasOk())
@@ -205,7 +209,53 @@ void PdkBankCollectionImpl::saveIfNeeded()
 void PdkBankCollectionImpl::deleteUnreferencedWavFiles() const
 {
     if (loadedCleanly && ! dirty)
-        RecordFile::deleteUnreferencedWavFiles (jsonFile, banks);
+        RecordFile::deleteUnreferencedWavFiles (jsonFile, banks, getRetainedFileNames());
+}
+
+std::set<juce::String> PdkBankCollectionImpl::getRetainedFileNames() const
+{
+    return sampleRetention != nullptr ? sampleRetention->getRetainedFileNames (SampleRetention::Record::collection) : std::set<juce::String>();
+}
+
+void PdkBankCollectionImpl::restoreFromJson (const juce::var& json)
+{
+    // Entries are found by content, so a reordered collection loads nothing again.
+    std::multimap<juce::String, PdkBank::Ptr> existing;
+
+    for (auto* bank : banks)
+        existing.emplace (juce::JSON::toString (bank->saveToJson (0), true), bank);
+
+    juce::ReferenceCountedArray<PdkBank> restored;
+    const auto folder = jsonFile.getParentDirectory();
+
+    if (const auto* array = json.getProperty (JsonKey::bankCollection, juce::var()).getArray())
+    {
+        for (const auto& element : *array)
+        {
+            if (restored.size() >= DeviceLimits::maxCollectionBanks)
+                break;
+
+            if (auto found = existing.find (juce::JSON::toString (element, true)); found != existing.end())
+            {
+                restored.add (found->second);
+                existing.erase (found);
+                continue;
+            }
+
+            auto bank = PdkBank::createInstance();
+
+            if (bank->loadFromJson (element, folder).wasOk())
+                restored.add (bank);
+        }
+    }
+
+    unregisterAll();
+    banks = restored;
+
+    for (auto* bank : banks)
+        bank->addChangeListener (this);
+
+    changed();
 }
 
 void PdkBankCollectionImpl::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -38,6 +38,8 @@ public:
     void saveIfNeeded() override;
     juce::var saveToJson() const override;
     void setSaveGate (SaveGate* gate) override { saveGate = gate; }
+    void restoreFromJson (const juce::var& json) override;
+    void setSampleRetention (const SampleRetention* retention) override { sampleRetention = retention; }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
@@ -54,6 +56,7 @@ public:
 private:
     void changed();
     void unregisterAll();
+    std::set<juce::String> getRetainedFileNames() const;
 
     juce::File jsonFile;
     juce::ReferenceCountedArray<PdkBank> banks;
@@ -62,6 +65,7 @@ private:
     juce::Result lastSaveResult = juce::Result::ok();
     std::function<void (const juce::Result&)> onSaveFailed;
     SaveGate* saveGate = nullptr;
+    const SampleRetention* sampleRetention = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkBankCollectionImpl)
 };

@@ -4,6 +4,7 @@
 #include "padkit/dataset/PdkBankCollection.h"
 #include "padkit/dataset/PdkClipboard.h"
 #include "padkit/dataset/PdkModel.h"
+#include "padkit/dataset/SampleRetention.h"
 #include "padkit/dataset/TaskProgress.h"
 
 #include <juce_core/juce_core.h>
@@ -60,6 +61,10 @@ public:
     /** Called on the message thread when an autosave of the model or the
         collection fails, with the translated message to show. */
     virtual void setSaveFailureCallback (std::function<void (const juce::String& message)> callback) = 0;
+
+    /** Samples the clean-ups of both records keep although no slot names
+        them (an edit history's); null to keep none. Message thread. */
+    virtual void setSampleRetention (const SampleRetention* retention) = 0;
 
     /** The same operations reporting to any progress (the command-line tool's console). */
     virtual juce::Result restoreFromProjectPackage (const juce::File& package, TaskProgress& progress) = 0;

@@ -192,6 +192,12 @@ juce::Result PdkDataSetImpl::saveAll()
     return juce::Result::ok();
 }
 
+void PdkDataSetImpl::setSampleRetention (const SampleRetention* retention)
+{
+    model->setSampleRetention (retention);
+    bankCollection->setSampleRetention (retention);
+}
+
 void PdkDataSetImpl::setSaveFailureCallback (std::function<void (const juce::String& message)> callback)
 {
     const auto forward = [callback] (const juce::Result& failure)

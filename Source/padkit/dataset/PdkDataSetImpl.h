@@ -34,6 +34,7 @@ public:
     juce::Result saveAll() override;
     juce::Array<juce::File> getKeptUnreadableFiles() const override;
     void setSaveFailureCallback (std::function<void (const juce::String& message)> callback) override;
+    void setSampleRetention (const SampleRetention* retention) override;
 
     /** The translated sentence that tells the user a save failed. */
     static juce::String describeSaveFailure (const juce::Result& failure);

@@ -8,6 +8,7 @@
 namespace padkit::dataset
 {
 class SaveGate;
+class SampleRetention;
 
 /** The device set: 15 banks of 4 slots and the favourite bank, stored in
     model.json. It saves itself 3 seconds after the last change. */
@@ -55,5 +56,13 @@ public:
 
     /** Lets the data set hold saves back while it replaces the stored files. */
     virtual void setSaveGate (SaveGate* gate) = 0;
+
+    /** Puts back a state that saveToJson() gave, in place: only the banks
+        whose content differs are loaded again, and the change is saved like
+        any edit. */
+    virtual void restoreFromJson (const juce::var& json) = 0;
+
+    /** Samples the clean-up keeps although no slot names them; may be null. */
+    virtual void setSampleRetention (const SampleRetention* retention) = 0;
 };
 } // namespace padkit::dataset

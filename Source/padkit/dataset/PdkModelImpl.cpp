@@ -3,6 +3,7 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/dataset/RecordFile.h"
+#include "padkit/dataset/SampleRetention.h"
 #include "padkit/dataset/SaveGate.h"
 
 namespace padkit::dataset
@@ -80,6 +81,7 @@ juce::Result PdkModelImpl::loadFromJsonFile (const juce::File& file)
     loadedCleanly = false;
 
     const auto modelFolder = file.getParentDirectory();
+    baseFolder = modelFolder;
 
     if (! modelFolder.isDirectory())
         modelFolder.createDirectory();
@@ -143,7 +145,8 @@ void PdkModelImpl::saveIfNeeded()
         jsonFile, saveGate, [this]
         { return saveToJson(); },
         bankList,
-        loadedCleanly);
+        loadedCleanly,
+        getRetainedFileNames());
 
     // A failed save stays dirty and is tried again at the next change.
     if (lastSaveResult.wasOk())
@@ -155,7 +158,31 @@ void PdkModelImpl::saveIfNeeded()
 void PdkModelImpl::deleteUnreferencedWavFiles() const
 {
     if (loadedCleanly && ! dirty)
-        RecordFile::deleteUnreferencedWavFiles (jsonFile, bankList);
+        RecordFile::deleteUnreferencedWavFiles (jsonFile, bankList, getRetainedFileNames());
+}
+
+std::set<juce::String> PdkModelImpl::getRetainedFileNames() const
+{
+    return sampleRetention != nullptr ? sampleRetention->getRetainedFileNames (SampleRetention::Record::model) : std::set<juce::String>();
+}
+
+void PdkModelImpl::restoreFromJson (const juce::var& json)
+{
+    const auto* bankArray = json.getProperty (JsonKey::bank, juce::var()).getArray();
+
+    for (int i = 0; i < bankList.size(); ++i)
+    {
+        auto* bank = bankList.getUnchecked (i);
+        const auto target = bankArray != nullptr && i < bankArray->size() ? bankArray->getReference (i) : juce::var();
+
+        // Loading reads every slot's WAV header: only what differs is loaded again.
+        if (juce::JSON::toString (bank->saveToJson (0), true) != juce::JSON::toString (target, true))
+            bank->loadFromJson (target, baseFolder);
+    }
+
+    favoriteIndex = juce::jlimit (0, bankList.size() - 1, (int) json.getProperty (JsonKey::favorite, 0));
+    markDirty();
+    sendChangeMessage();
 }
 
 void PdkModelImpl::changeListenerCallback (juce::ChangeBroadcaster*)

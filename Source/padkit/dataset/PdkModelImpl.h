@@ -28,6 +28,8 @@ public:
     juce::var saveToJson() const override;
     void saveIfNeeded() override;
     void setSaveGate (SaveGate* gate) override { saveGate = gate; }
+    void restoreFromJson (const juce::var& json) override;
+    void setSampleRetention (const SampleRetention* retention) override { sampleRetention = retention; }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
@@ -40,9 +42,11 @@ public:
 
 private:
     void markDirty();
+    std::set<juce::String> getRetainedFileNames() const;
     void forEachBroadcaster (const std::function<void (juce::ChangeBroadcaster&)>& visit);
 
     juce::File jsonFile;
+    juce::File baseFolder;
     int favoriteIndex = 0;
     PdkBankList bankList;
     bool dirty = false;
@@ -50,6 +54,7 @@ private:
     juce::Result lastSaveResult = juce::Result::ok();
     std::function<void (const juce::Result&)> onSaveFailed;
     SaveGate* saveGate = nullptr;
+    const SampleRetention* sampleRetention = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkModelImpl)
 };

@@ -133,6 +133,26 @@ RecordFile::Loaded RecordFile::load (const juce::File& jsonFile, const std::func
     return loaded;
 }
 
+std::set<juce::String> RecordFile::namedSampleFiles (const juce::var& json)
+{
+    std::set<juce::String> names;
+
+    for (const auto* key : { JsonKey::bank, JsonKey::bankCollection })
+        if (const auto* banks = json.getProperty (key, {}).getArray())
+            for (const auto& bank : *banks)
+                addNamedSampleFiles (bank, names);
+
+    return names;
+}
+
+void RecordFile::addNamedSampleFiles (const juce::var& bank, std::set<juce::String>& names)
+{
+    if (const auto* slots = bank.getProperty (JsonKey::slot, {}).getArray())
+        for (const auto& slot : *slots)
+            if (const auto name = slot.getProperty (JsonKey::fileName, {}).toString(); PdkCommon::isPlainFileName (name))
+                names.insert (name);
+}
+
 bool RecordFile::isReadable (const juce::File& jsonFile, bool (*isValidShape) (const juce::var&))
 {
     const auto read = common::JsonFile::readChecked (jsonFile);

@@ -3,6 +3,7 @@
 #include "common/JsonFile.h"
 #include "padkit/dataset/PdkBank.h"
 #include "padkit/dataset/PdkCommon.h"
+#include "padkit/dataset/SampleRetention.h"
 #include "padkit/dataset/SaveGate.h"
 
 #include <functional>
@@ -57,11 +58,11 @@ public:
     static bool carryKeptUnreadableFiles (const juce::File& fromFolder, const juce::File& toFolder);
 
     /** Writes the record's JSON file; then, if cleanUp allows it, deletes the
-        WAV files that no slot names. Fails (the record then stays dirty) when
-        there is no file yet, saves are held back by the gate, or the write
-        failed. */
+        WAV files that no slot names and the retained names do not keep.
+        Fails (the record then stays dirty) when there is no file yet, saves
+        are held back by the gate, or the write failed. */
     template <typename BankRange>
-    static juce::Result save (const juce::File& jsonFile, SaveGate* gate, const std::function<juce::var()>& makeJson, const BankRange& banks, bool cleanUp)
+    static juce::Result save (const juce::File& jsonFile, SaveGate* gate, const std::function<juce::var()>& makeJson, const BankRange& banks, bool cleanUp, const std::set<juce::String>& retained = {})
     {
         if (jsonFile == juce::File())
             return juce::Result::fail ("the file could not be read and was not replaced");
@@ -77,29 +78,51 @@ public:
             return written;
 
         if (cleanUp)
-            deleteUnreferencedWavFiles (jsonFile, banks);
+            deleteUnreferencedWavFiles (jsonFile, banks, retained);
 
         return juce::Result::ok();
     }
 
     /** Deletes the WAV files of the record's samples folder that no slot of
-        the banks names, unless an unreadable file is kept beside jsonFile. */
+        the banks names and that are not retained (file names in that folder),
+        unless an unreadable file is kept beside jsonFile. */
     template <typename BankRange>
-    static void deleteUnreferencedWavFiles (const juce::File& jsonFile, const BankRange& banks)
+    static void deleteUnreferencedWavFiles (const juce::File& jsonFile, const BankRange& banks, const std::set<juce::String>& retained = {})
     {
         if (! jsonFile.existsAsFile() || ! findKeptUnreadableFiles (jsonFile.getParentDirectory()).isEmpty())
             return;
 
+        const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory());
         std::set<juce::File> referenced;
+
+        // What the stored file names stays too: a change the record has not
+        // heard of yet (its change message is still queued) must not cost
+        // the stored file its samples. A file that cannot be read keeps all.
+        const auto stored = common::JsonFile::readChecked (jsonFile);
+
+        if (! stored.isOk())
+            return;
+
+        for (const auto& name : namedSampleFiles (stored.value))
+            referenced.insert (samplesFolder.getChildFile (name));
+
+        for (const auto& name : retained)
+            if (PdkCommon::isPlainFileName (name))
+                referenced.insert (samplesFolder.getChildFile (name));
 
         for (const auto* bank : banks)
             for (const auto* slot : bank->getSlotList())
                 if (const auto wav = slot->getActualAudioFilePath(); wav != juce::File())
                     referenced.insert (wav);
 
-        PdkCommon::deleteUnreferencedWavFiles (PdkCommon::getSamplesFolderForBaseFolder (jsonFile.getParentDirectory()),
-                                               referenced);
+        PdkCommon::deleteUnreferencedWavFiles (samplesFolder, referenced);
     }
+
+    /** The plain file names the slots of a model.json or bankcollection.json name. */
+    static std::set<juce::String> namedSampleFiles (const juce::var& json);
+
+    /** Adds the plain file names the slots of one bank object name. */
+    static void addNamedSampleFiles (const juce::var& bank, std::set<juce::String>& names);
 
 private:
     RecordFile() = delete;

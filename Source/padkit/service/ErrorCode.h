@@ -19,9 +19,12 @@ enum class ErrorCode
     Unspecified = 11,
 
     /** Export refused a drive whose device folders lead elsewhere. */
-    UnsafeDrive = 12
+    UnsafeDrive = 12,
+
+    /** A restore or an import replaced the records: the steps before it cannot be undone. */
+    HistoryCleared = 13
 };
 
 /** The highest code that has a text. */
-inline constexpr ErrorCode lastErrorCode = ErrorCode::UnsafeDrive;
+inline constexpr ErrorCode lastErrorCode = ErrorCode::HistoryCleared;
 } // namespace padkit::service

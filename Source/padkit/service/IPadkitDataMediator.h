@@ -59,5 +59,16 @@ public:
     virtual bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) = 0;
     virtual bool showExportDialog() = 0;
     virtual bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) = 0;
+
+    /** Reverses the last edit (or repeats the last one undone), selection
+        included; false when there is none. */
+    virtual bool undo() = 0;
+    virtual bool redo() = 0;
+    /** The untranslated name of the edit undo() or redo() would act on; empty when none. */
+    virtual juce::String getUndoName() const = 0;
+    virtual juce::String getRedoName() const = 0;
+    /** The edits between a begin and its end (a knob turn, a drag) are one step. */
+    virtual void beginEditGesture() = 0;
+    virtual void endEditGesture() = 0;
 };
 } // namespace padkit::service

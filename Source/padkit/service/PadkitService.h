@@ -2,6 +2,7 @@
 
 #include "padkit/service/BankOperations.h"
 #include "padkit/service/CollectionOperations.h"
+#include "padkit/service/EditOperations.h"
 #include "padkit/service/IPadkitDataMediator.h"
 #include "padkit/service/IServiceUserInterface.h"
 #include "padkit/service/LongOperations.h"
@@ -23,7 +24,8 @@ class PadkitService : public IPadkitDataMediator,
                       private BankOperations,
                       private SlotOperations,
                       private SlotDetailOperations,
-                      private LongOperations
+                      private LongOperations,
+                      private EditOperations
 {
 public:
     /** Opens the data set of the project folder. */
@@ -85,6 +87,15 @@ public:
     bool importBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) override;
     bool showExportDialog() override;
     bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress* progress) override;
+    bool undo() override;
+    bool redo() override;
+    juce::String getUndoName() const override;
+    juce::String getRedoName() const override;
+    void beginEditGesture() override;
+    void endEditGesture() override;
+
+    /** The steps undo and redo walk through. */
+    const EditHistory& getEditHistory() const noexcept { return EditOperations::getEditHistory(); }
 
     /** Import and export reporting to any progress (the command-line tool's
         console); the window versions above report to their window. */
@@ -92,6 +103,10 @@ public:
     bool exportBanks (const juce::File& driveRoot, padkit::dataset::TaskProgress& progress);
 
 private:
+    /** Restore and import replace the records: the history is forgotten
+        once the reload they posted has run. */
+    bool clearEditHistoryAfter (bool replaced);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitService)
 };
 } // namespace padkit::service

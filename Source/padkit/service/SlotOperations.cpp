@@ -109,6 +109,10 @@ bool SlotOperations::swapSlot (const int& fromIdx, const int& toIdx)
     slotPadVM->updateSlot (*from, fromIdx, true);
     slotPadVM->updateSlot (*to, toIdx, true);
     slotVM->updateSelectedIdx (toIdx, true);
+
+    // The selection follows the moved slot: the detail editor must show what
+    // its edits now act on.
+    slotDetailVM->updateSlotDetail (toIdx, *to, false, true);
     return true;
 }
 

@@ -12,5 +12,9 @@ public:
 
     virtual void invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) = 0;
     virtual void invokeChangeGainDbCmd (const int& slotIdx, const float& gainDb) = 0;
+
+    /** The changes between a begin and its end (a drag of a gain slider) are one undo step. */
+    virtual void invokeBeginEditGesture() = 0;
+    virtual void invokeEndEditGesture() = 0;
 };
 } // namespace padkit::slot

@@ -349,6 +349,19 @@ void SlotPadPanel::sliderValueChanged (juce::Slider* slider)
     dispatcher.invokeChangeGainDbCmd (slot, (float) gainSlider.getValue());
 }
 
+// A drag of the gain slider is one undo step, however many values it passed.
+void SlotPadPanel::sliderDragStarted (juce::Slider* slider)
+{
+    if (slider == &gainSlider)
+        dispatcher.invokeBeginEditGesture();
+}
+
+void SlotPadPanel::sliderDragEnded (juce::Slider* slider)
+{
+    if (slider == &gainSlider)
+        dispatcher.invokeEndEditGesture();
+}
+
 void SlotPadPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* player = common::player::AudioPlayer::getInstanceWithoutCreating();

@@ -64,6 +64,8 @@ void SlotPadViewModel::removeObserver (SlotPadObserver* observer)
 
 void SlotPadViewModel::invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) { AssignAudioCmd (mediator, slotIdx, file).execute(); }
 void SlotPadViewModel::invokeChangeGainDbCmd (const int& slotIdx, const float& gainDb) { ChangeGainDbCmd (mediator, slotIdx, gainDb).execute(); }
+void SlotPadViewModel::invokeBeginEditGesture() { mediator.beginEditGesture(); }
+void SlotPadViewModel::invokeEndEditGesture() { mediator.endEditGesture(); }
 
 void SlotPadViewModel::updateSlotList (const padkit::dataset::PdkSlotList& list, bool notify)
 {

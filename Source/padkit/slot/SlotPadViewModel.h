@@ -22,6 +22,8 @@ public:
 
     void invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) override;
     void invokeChangeGainDbCmd (const int& slotIdx, const float& gainDb) override;
+    void invokeBeginEditGesture() override;
+    void invokeEndEditGesture() override;
 
     void updateSlotList (const padkit::dataset::PdkSlotList& list, bool notify);
     void updateSlot (const padkit::dataset::PdkSlot& slot, const int& idx, bool notify);

@@ -19,5 +19,9 @@ public:
     virtual void invokeChangeLoopModeCmd (const bool& loop) = 0;
     virtual void invokeChangeCalcBpmModeCmd (const bool& on) = 0;
     virtual void invokeCalcBpmCmd (const int& beatX100) = 0;
+
+    /** The changes between a begin and its end (a knob turn, a drag) are one undo step. */
+    virtual void invokeBeginEditGesture() = 0;
+    virtual void invokeEndEditGesture() = 0;
 };
 } // namespace padkit::slot_detail

@@ -458,8 +458,11 @@ void SlotDetailView::onLoopClicked()
 
                                                                 if (safeThis != nullptr)
                                                                 {
+                                                                    // The BPM asked for and the loop it allows are one undo step.
+                                                                    safeThis->dispatcher.invokeBeginEditGesture();
                                                                     safeThis->dispatcher.invokeChangeBpmCmd (toHundredths (text));
                                                                     safeThis->dispatcher.invokeChangeLoopModeCmd (true);
+                                                                    safeThis->dispatcher.invokeEndEditGesture();
                                                                 }
                                                                 return true; });
 }
@@ -501,6 +504,19 @@ void SlotDetailView::sliderValueChanged (juce::Slider* slider)
         dispatcher.invokeChangeEndTimeCmd (endTime.getValue());
     else if (slider == &gainSlider.getSlider())
         dispatcher.invokeChangeGainDbCmd ((float) gainSlider.getSlider().getValue());
+}
+
+// A knob turn or a drag of a time field is one undo step, however many values it passed.
+void SlotDetailView::sliderDragStarted (juce::Slider* slider)
+{
+    if (slider != &zoomSlider)
+        dispatcher.invokeBeginEditGesture();
+}
+
+void SlotDetailView::sliderDragEnded (juce::Slider* slider)
+{
+    if (slider != &zoomSlider)
+        dispatcher.invokeEndEditGesture();
 }
 
 void SlotDetailView::labelTextChanged (juce::Label* label)

@@ -47,6 +47,8 @@ void SlotDetailViewModel::invokeChangeGainDbCmd (const float& gainDb) { ChangeGa
 void SlotDetailViewModel::invokeChangeLoopModeCmd (const bool& loop) { ChangeLoopModeCmd (mediator, loop).execute(); }
 void SlotDetailViewModel::invokeChangeCalcBpmModeCmd (const bool& on) { ChangeCalcBpmModeCmd (mediator, on).execute(); }
 void SlotDetailViewModel::invokeCalcBpmCmd (const int& beatX100) { CalcBpmCmd (mediator, beatX100).execute(); }
+void SlotDetailViewModel::invokeBeginEditGesture() { mediator.beginEditGesture(); }
+void SlotDetailViewModel::invokeEndEditGesture() { mediator.endEditGesture(); }
 
 void SlotDetailViewModel::fillFrom (int idx, const padkit::dataset::PdkSlot& slot)
 {

@@ -30,6 +30,8 @@ public:
     void invokeChangeLoopModeCmd (const bool& loop) override;
     void invokeChangeCalcBpmModeCmd (const bool& on) override;
     void invokeCalcBpmCmd (const int& beatX100) override;
+    void invokeBeginEditGesture() override;
+    void invokeEndEditGesture() override;
 
     void updateSlotDetail (const int& idx, const padkit::dataset::PdkSlot& slot, bool audioChanged, bool notify);
     void updateSlotDetailFromSource (const int& idx, const padkit::dataset::PdkSlot& slot, bool notify);
