@@ -38,6 +38,7 @@ PadkitComponent::PadkitComponent()
     messageResolver->onLanguageChanged();
     service->setMessageManager (messageManager.get());
     service->setMessageResolver (messageResolver.get());
+    service->setBackgroundTaskRunner (&taskRunner);
 
     // A failed autosave is shown, never silent; the record stays dirty and is
     // written again at its next change.

@@ -34,6 +34,8 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
             return "An error has occurred.";
         case ErrorCode::UnsafeDrive:
             return "A folder or file on this drive is a link to another place. Nothing was written.";
+        case ErrorCode::FilesNotAssigned:
+            return "These files were not assigned.";
     }
 
     return {};

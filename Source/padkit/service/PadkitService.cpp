@@ -102,6 +102,7 @@ bool PadkitService::pasteBank (const int& bankIdx, const juce::String& name) { r
 bool PadkitService::changeBankName (const int& bankIdx, const juce::String& name) { return BankOperations::changeBankName (bankIdx, name); }
 
 bool PadkitService::assignAudioFile (const int& slotIdx, const juce::File& file) { return SlotOperations::assignAudioFile (slotIdx, file); }
+bool PadkitService::assignAudioFiles (const int& firstSlotIdx, const juce::StringArray& paths) { return SlotOperations::assignAudioFiles (firstSlotIdx, paths); }
 bool PadkitService::selectSlot (const int& slotIdx) { return SlotOperations::selectSlot (slotIdx); }
 bool PadkitService::swapSlot (const int& fromIdx, const int& toIdx) { return SlotOperations::swapSlot (fromIdx, toIdx); }
 bool PadkitService::deleteSlot (const int& slotIdx) { return SlotOperations::deleteSlot (slotIdx); }

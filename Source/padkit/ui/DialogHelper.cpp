@@ -8,8 +8,10 @@
 #include "padkit/ExportCmd.h"
 #include "padkit/ImportCmd.h"
 #include "padkit/RestoreCmd.h"
+#include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/ui/CommandThread.h"
+#include "padkit/ui/DriveEjectOffer.h"
 
 #include <optional>
 #include <stdexcept>
@@ -89,6 +91,25 @@ namespace
             }
 
             DialogHelper::showCommandCompleteDialog (window);
+        };
+    }
+
+    /** The export's task: as a menu task, and its completion offers to eject the drive. */
+    DialogHelper::CommandThread::Task makeExportTask (padkit::service::IPadkitDataMediator& mediator, const juce::File& root)
+    {
+        return [&mediator, root] (juce::ThreadWithProgressWindow* window)
+        {
+            try
+            {
+                padkit::ExportCmd command (mediator, root, window);
+                command.execute();
+            }
+            catch (const std::exception&)
+            {
+                return;
+            }
+
+            DialogHelper::showCommandCompleteDialog (window, root);
         };
     }
 } // namespace
@@ -296,10 +317,12 @@ void DialogHelper::showDriveSelectionDialog (const juce::String& title, std::fun
 
     if (names.isEmpty())
     {
-        auto& alert = createAlert (title, TRANS ("No available drives found."));
+        // Not a dead end: say how to get a drive, and offer any folder instead.
+        auto& alert = createAlert (title, TRANS ("No available drives found.") + "\n" + TRANS ("Insert a USB drive formatted FAT32 or exFAT and mount it, or choose a folder to use in its place."));
+        alert.addButton (TRANS ("Choose a folder..."), chooseFolderResult);
         alert.addButton (TRANS ("OK"), 1, returnKey);
         addIcon (alert, MessageBoxIconTypeComponent::InfoIcon);
-        enterModal (alert, getOkCancelCallback (nullptr));
+        enterModal (alert, getDriveSelectionCallback (std::move (onDrive)));
         return;
     }
 
@@ -307,8 +330,20 @@ void DialogHelper::showDriveSelectionDialog (const juce::String& title, std::fun
     alert.addComboBox ("drives", names, TRANS ("Available Drives"));
     alert.addButton (TRANS ("OK"), 1, returnKey);
     alert.addButton (TRANS ("Cancel"), 0, escapeKey);
+    alert.addButton (TRANS ("Choose a folder..."), chooseFolderResult);
     addIcon (alert, MessageBoxIconTypeComponent::QuestionIcon);
     enterModal (alert, getDriveSelectionCallback (std::move (onDrive)));
+}
+
+void DialogHelper::showDeviceFolderChooser (const juce::String& title, std::function<void (juce::File)> onDrive)
+{
+    fc = std::make_unique<juce::FileChooser> (title, getChooserFolder(), juce::String(), true);
+    launchChooser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                   [onDrive = std::move (onDrive)] (const juce::File& folder)
+                   {
+                       if (onDrive != nullptr && folder.isDirectory())
+                           onDrive (padkit::dataset::DeviceLayout::getRootForChosenFolder (folder));
+                   });
 }
 
 void DialogHelper::showExportDialog (padkit::service::IPadkitDataMediator& mediator)
@@ -316,7 +351,7 @@ void DialogHelper::showExportDialog (padkit::service::IPadkitDataMediator& media
     showDriveSelectionDialog (TRANS ("Export"), [&mediator] (juce::File root)
                               { startCommand (TRANS ("Export"),
                                               TRANS ("*Do not remove the storage device until the processing is complete."),
-                                              makeMenuTask<padkit::ExportCmd> (mediator, root)); });
+                                              makeExportTask (mediator, root)); });
 }
 
 void DialogHelper::showImportDialog (padkit::service::IPadkitDataMediator& mediator)
@@ -452,7 +487,7 @@ bool DialogHelper::startCommand (const juce::String& title, const juce::String& 
     return true;
 }
 
-void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* window)
+void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* window, const juce::File& exportRoot)
 {
     if (window == nullptr)
         return;
@@ -468,7 +503,14 @@ void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* wi
 
     const auto title = progressAlert->getName();
 
-    juce::MessageManager::callAsync ([safeAlert = juce::Component::SafePointer<juce::AlertWindow> (progressAlert), progressWindow, title]
+    // Only a drive from the list can be ejected, not a folder chosen instead.
+    auto ejectable = false;
+    for (const auto& volume : exportRoot != juce::File() ? scanVolumes() : juce::Array<common::RemovableVolumeList::Volume>())
+        ejectable = ejectable || volume.root == exportRoot;
+
+    const auto ejectAvailable = ejectable && DriveEjectOffer::isAvailable();
+
+    juce::MessageManager::callAsync ([safeAlert = juce::Component::SafePointer<juce::AlertWindow> (progressAlert), progressWindow, title, ejectable, ejectAvailable, exportRoot]
                                      {
                                          // Gone means the editor was closed meanwhile: nothing left to tell.
                                          if (safeAlert == nullptr)
@@ -482,8 +524,13 @@ void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* wi
                                          repaintDesktopWindows();
 
                                          auto& alert = createAlert (title, TRANS ("Completed."));
-                                         alert.addButton (TRANS ("OK"), 0);
-                                         enterModal (alert, getOkCancelCallback (nullptr)); });
+                                         alert.addButton (TRANS ("OK"), 0, ejectable ? returnKey : juce::KeyPress());
+
+                                         if (! ejectable)
+                                             return enterModal (alert, getOkCancelCallback (nullptr));
+
+                                         DriveEjectOffer::addButton (alert, ejectAvailable);
+                                         enterModal (alert, getEjectCallback (exportRoot)); });
 }
 
 void DialogHelper::deleteAllResources()
@@ -565,6 +612,24 @@ juce::ModalComponentManager::Callback* DialogHelper::getBpmInputCallback (std::f
                                                         enterModal (*alert, getBpmInputCallback (isBpmAccepted)); });
 }
 
+juce::ModalComponentManager::Callback* DialogHelper::getEjectCallback (const juce::File& mountPoint)
+{
+    juce::Component::SafePointer<juce::AlertWindow> alert (asyncAlertWindow.get());
+
+    return juce::ModalCallbackFunction::create ([alert, mountPoint] (int result)
+                                                {
+                                                    destroyAlert (alert.getComponent());
+
+                                                    if (result != DriveEjectOffer::ejectResult)
+                                                        return;
+
+                                                    DriveEjectOffer::eject (mountPoint, [] (const juce::String& text)
+                                                                            {
+                                                                                auto& outcome = createAlert (TRANS ("Eject"), text);
+                                                                                outcome.addButton (TRANS ("OK"), 0, returnKey);
+                                                                                enterModal (outcome, getOkCancelCallback (nullptr)); }); });
+}
+
 juce::ModalComponentManager::Callback* DialogHelper::getDriveSelectionCallback (std::function<void (juce::File)> onDrive)
 {
     juce::Component::SafePointer<juce::AlertWindow> alert (asyncAlertWindow.get());
@@ -575,6 +640,14 @@ juce::ModalComponentManager::Callback* DialogHelper::getDriveSelectionCallback (
                                                         return;
 
                                                     alert->setVisible (false);
+
+                                                    if (result == chooseFolderResult)
+                                                    {
+                                                        const auto title = alert->getName();
+                                                        destroyAlert (alert.getComponent());
+                                                        return showDeviceFolderChooser (title, onDrive);
+                                                    }
+
                                                     auto* combo = alert->getComboBoxComponent ("drives");
 
                                                     if (result == 0 || combo == nullptr)
