@@ -307,7 +307,7 @@ TEST_F (DialogFixture, DriveSelectionOffersTheDrivesAndActsOnlyOnAnUnchangedList
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Import");
     EXPECT_EQ (messageOf (*alert), "No available drives found.\nInsert a USB drive formatted FAT32 or exFAT and mount it, or choose a folder to use in its place.");
-    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "Choose a folder...", "OK" }));
+    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "OK", "Choose a folder..." }));
     EXPECT_EQ (iconOf (*alert), Icon::InfoIcon);
     press (alert, "OK");
     EXPECT_EQ (chosen.size(), 1);

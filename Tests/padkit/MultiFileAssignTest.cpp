@@ -167,9 +167,9 @@ TEST_F (ServiceFixture, SeveralFilesFillTheFollowingSlotsAndOneMessageNamesTheRe
 
     ASSERT_EQ (errorCodes(), std::vector<ErrorCode>{ ErrorCode::FilesNotAssigned });
     const auto subject = service.subjects[0];
-    for (const auto* named : { "Broken 0.wav", "notes.txt", "Tom 3.wav", "Tom 10.wav" })
+    for (const auto* named : { "Broken 0.wav", "notes.txt", "Tom 3, Tom 10" })
         EXPECT_TRUE (subject.contains (named)) << subject;
-    EXPECT_FALSE (subject.contains ("Tom 1.wav")) << subject;
+    EXPECT_FALSE (subject.contains ("Tom 2")) << subject;
 
     // Only the WAVs the slots name are left in the samples folder.
     const auto samples = slotOf (2, 2).getActualAudioFilePath().getParentDirectory();

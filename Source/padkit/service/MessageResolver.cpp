@@ -35,7 +35,7 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
         case ErrorCode::UnsafeDrive:
             return "A folder or file on this drive is a link to another place. Nothing was written.";
         case ErrorCode::FilesNotAssigned:
-            return "These files were not assigned.";
+            return "Not assigned.";
     }
 
     return {};

@@ -197,10 +197,11 @@ bool SlotOperations::adoptBatch (SlotBatchConverter& batch, int bankIdx, const D
     {
         juce::StringArray names;
 
+        // Without extensions: the message is one line, and these are names the user just chose.
         for (const auto& file : plan.leftOver)
-            names.add (file.getFileName());
+            names.add (file.getFileNameWithoutExtension());
 
-        notAssigned.add (TRANS ("No slot left for {files}").replace ("{files}", names.joinIntoString (", ")));
+        notAssigned.add (TRANS ("No slot left: {files}").replace ("{files}", names.joinIntoString (", ")));
     }
 
     if (! notAssigned.isEmpty())

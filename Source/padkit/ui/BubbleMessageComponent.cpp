@@ -29,11 +29,7 @@ BubbleMessageComponent::~BubbleMessageComponent()
 void BubbleMessageComponent::showAt (const juce::Rectangle<int>& area, const juce::AttributedString& text, int numMillisecondsBeforeRemoving, bool removeWhenMouseClicked, bool deleteSelfAfterUse)
 {
     textLayout.createLayoutWithBalancedLineLengths (text, (float) juce::jmax (1, area.getWidth() - textInset));
-
-    // A text that wraps (a list of files, say) grows the bubble upwards
-    // instead of being cut off at its edges.
-    const auto needed = (int) std::ceil (textLayout.getHeight()) + 8;
-    setBounds (needed > area.getHeight() ? area.withTop (area.getBottom() - needed) : area);
+    setBounds (area);
     init (numMillisecondsBeforeRemoving, removeWhenMouseClicked, deleteSelfAfterUse);
 }
 

@@ -319,8 +319,10 @@ void DialogHelper::showDriveSelectionDialog (const juce::String& title, std::fun
     {
         // Not a dead end: say how to get a drive, and offer any folder instead.
         auto& alert = createAlert (title, TRANS ("No available drives found.") + "\n" + TRANS ("Insert a USB drive formatted FAT32 or exFAT and mount it, or choose a folder to use in its place."));
-        alert.addButton (TRANS ("Choose a folder..."), chooseFolderResult);
+        // OK first: the first button takes the keyboard focus, and Return
+        // presses the focused button.
         alert.addButton (TRANS ("OK"), 1, returnKey);
+        alert.addButton (TRANS ("Choose a folder..."), chooseFolderResult);
         addIcon (alert, MessageBoxIconTypeComponent::InfoIcon);
         enterModal (alert, getDriveSelectionCallback (std::move (onDrive)));
         return;
