@@ -8,6 +8,7 @@
 #include "cli/ScopedInterruptHandler.h"
 #include "common/AppConstants.h"
 #include "common/RemovableVolumeList.h"
+#include "common/UDisks2Ejector.h"
 #include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/PdkDataSetImpl.h"
 #include "padkit/dataset/RecordFile.h"
@@ -59,13 +60,15 @@ namespace
         return 0;
     }
 
-    int runDeviceCommand (const juce::StringArray& args, bool importing)
+    int runDeviceCommand (juce::StringArray args, bool importing)
     {
         const juce::String name (importing ? "import" : "export");
+        const auto eject = ! importing && args.contains ("--eject");
+        args.removeString ("--eject");
 
         if (args.size() != 1)
         {
-            std::cerr << "usage: zento8 [--data-dir DIR] " << name << " DRIVE\n";
+            std::cerr << "usage: zento8 [--data-dir DIR] " << name << (importing ? " DRIVE" : " DRIVE [--eject]") << "\n";
             return 2;
         }
 
@@ -142,12 +145,28 @@ namespace
 
         std::cout << (importing ? "imported " : "exported ") << samples << (samples == 1 ? " sample " : " samples ")
                   << (importing ? "from " : "to ") << deviceFolder.getFullPathName() << "\n";
-        return session.finish (0);
+
+        const auto status = session.finish (0);
+
+        if (eject && status == 0)
+        {
+            common::UDisks2Ejector ejector;
+
+            if (const auto ejected = ejector.eject (driveRoot); ejected.failed())
+            {
+                std::cerr << "zento8: the export is complete, but the drive was not ejected: " << ejected.getErrorMessage() << "\n";
+                return 1;
+            }
+
+            std::cout << "ejected the drive at " << driveRoot.getFullPathName() << "; it can be removed\n";
+        }
+
+        return status;
     }
 
     const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)", runDrives);
 
-    const CommandRegistrar exportCommand ("export", "export DRIVE", "write the device set to the drive mounted at DRIVE", [] (const juce::StringArray& args)
+    const CommandRegistrar exportCommand ("export", "export DRIVE [--eject]", "write the device set to the drive mounted at DRIVE (or any folder); --eject unmounts and powers off the drive afterwards", [] (const juce::StringArray& args)
                                           { return runDeviceCommand (args, false); });
 
     const CommandRegistrar importCommand ("import", "import DRIVE", "replace the device set by the one on the drive mounted at DRIVE", [] (const juce::StringArray& args)

@@ -4,11 +4,14 @@
 #include "cli/CommandLineTool.h"
 #include "cli/EditSession.h"
 #include "common/InputFileCheck.h"
+#include "common/PrecomposeNFDToNFCFile.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/service/BankTime.h"
+#include "padkit/service/DropPlanner.h"
 
 #include <iostream>
 #include <map>
+#include <limits>
 
 namespace cli
 {
@@ -289,32 +292,61 @@ namespace
                                             }
                                             return show(); });
 
-    const EditRegistrar assignCommand ("assign", "assign BANK SLOT FILE", "convert an audio file into a slot (" + bankAndSlotRange() + ")", 3, 3, [] (EditSession& session, const juce::StringArray& a)
+    const EditRegistrar assignCommand ("assign", "assign BANK SLOT FILE...", "convert audio files into a slot and the ones after it, in name order; a folder stands for its audio files (" + bankAndSlotRange() + ")", 3, std::numeric_limits<int>::max(), [] (EditSession& session, const juce::StringArray& a)
                                        {
                                                   const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
-                                                  const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (a[2]);
 
                                                   if (bank < 0 || slot < 0)
                                                       return 2;
 
-                                                  if (const auto usable = common::InputFileCheck::checkReadable (file); usable.failed())
+                                                  juce::StringArray paths;
+
+                                                  for (int i = 2; i < a.size(); ++i)
                                                   {
-                                                      std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
-                                                      return 1;
+                                                      const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (a[i]);
+
+                                                      if (! file.isDirectory())
+                                                          if (const auto usable = common::InputFileCheck::checkReadable (file); usable.failed())
+                                                          {
+                                                              std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
+                                                              return 1;
+                                                          }
+
+                                                      paths.add (file.getFullPathName());
                                                   }
 
                                                   if (! selectBank (session, bank))
                                                       return 1;
 
-                                                  if (! session.getService().assignAudioFile (slot, file))
+                                                  auto& service = session.getService();
+
+                                                  if (! padkit::service::DropPlanner::isMultiple (paths))
                                                   {
-                                                      std::cerr << "zento8: " << file.getFileName() << " was not assigned\n";
-                                                      return 1;
+                                                      if (! service.assignAudioFile (slot, juce::File (paths[0])))
+                                                      {
+                                                          std::cerr << "zento8: " << juce::File (paths[0]).getFileName() << " was not assigned\n";
+                                                          return 1;
+                                                      }
+
+                                                      const auto* s = service.getTargetSlot (slot);
+                                                      std::cout << "assigned " << s->getSlotName().quoted() << " (" << formatSeconds (s->getTimeLengthSec()) << ")\n";
+                                                      return 0;
                                                   }
 
-                                                  const auto* s = session.getService().getTargetSlot (slot);
-                                                  std::cout << "assigned " << s->getSlotName().quoted() << " (" << formatSeconds (s->getTimeLengthSec()) << ")\n";
-                                                  return 0; });
+                                                  // Converted side by side; what was not assigned has been named on stderr.
+                                                  const auto plan = padkit::service::DropPlanner::plan (paths, slot, DeviceLimits::numSlotsPerBank);
+                                                  const auto all = service.assignAudioFiles (slot, paths);
+
+                                                  for (const auto& assignment : plan.assignments)
+                                                  {
+                                                      const auto* s = service.getTargetSlot (assignment.slot);
+
+                                                      if (s != nullptr && s->getOriginalAudioFileName() == common::precomposeNFDToNFCFile (assignment.file).getFileName())
+                                                          std::cout << "assigned " << s->getSlotName().quoted() << " to slot " << juce::String::charToString ((juce::juce_wchar) ('A' + assignment.slot))
+                                                                    << " (" << formatSeconds (s->getTimeLengthSec()) << ")\n";
+                                                  }
+
+                                                  return all ? 0 : 1; });
 
     const EditRegistrar deleteCommand ("delete", "delete BANK SLOT", "empty a slot and delete its sample", 2, 2, [] (EditSession& session, const juce::StringArray& a)
                                        {

@@ -17,6 +17,8 @@ public:
     juce::File getMusicFolder() const { return lookUp ("XDG_MUSIC_DIR", "Music"); }
     juce::File getDesktopFolder() const { return lookUp ("XDG_DESKTOP_DIR", "Desktop"); }
     juce::File getDocumentsFolder() const { return lookUp ("XDG_DOCUMENTS_DIR", "Documents"); }
+    juce::File getDownloadsFolder() const { return lookUp ("XDG_DOWNLOAD_DIR", "Downloads"); }
+    juce::File getConfigHome() const { return configHome; }
     juce::File getHomeFolder() const { return home; }
 
 private:

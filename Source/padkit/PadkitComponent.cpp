@@ -44,6 +44,7 @@ PadkitComponent::PadkitComponent()
     userInterface = std::make_unique<padkit::ui::EditorUserInterface> (messageManager.get(), *longCommands);
     service->setUserInterface (userInterface.get());
     service->setMessageResolver (messageResolver.get());
+    service->setBackgroundTaskRunner (&taskRunner);
 
     // A failed autosave is shown, never silent; the record stays dirty and is
     // written again at its next change.

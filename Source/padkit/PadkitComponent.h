@@ -2,6 +2,7 @@
 
 #include "common/LocaleNotifier.h"
 #include "padkit/PadkitCommandTarget.h"
+#include "padkit/ui/ProgressTaskRunner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -91,6 +92,7 @@ private:
     void layOutViews();
 
     std::unique_ptr<padkit::service::PadkitService> service;
+    padkit::ui::ProgressTaskRunner taskRunner;
     juce::Component messageHost;
     std::unique_ptr<padkit::ui::MessageManager> messageManager;
     std::unique_ptr<LongCommandFactory> longCommands;

@@ -324,7 +324,7 @@ TEST_F (BrowseEditorFixture, UserFilesPinnedFoldersAndAFactorySampleDraggedOntoA
     auto& samples = browse().getSamplePage();
     auto& user = samples.getUserPage();
     EXPECT_EQ (samples.getToggle().getTooltip(), "Click to view ZENTO-8's built-in sound sources.");
-    EXPECT_EQ (user.getSourceNames().joinIntoString ("|"), "Music|Desktop");
+    EXPECT_EQ (user.getSourceNames().joinIntoString ("|"), "Home|Music|Desktop");
     EXPECT_EQ (user.getPinnedPaths().joinIntoString ("|"), (home / "Samples").getFullPathName());
 
     // Open Music and its Drums folder, and the pinned folder, as a user would.

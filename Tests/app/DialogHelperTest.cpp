@@ -5,8 +5,10 @@
 #include "AlertDriver.h"
 #include "FakeDrive.h"
 #include "common/AppSettings.h"
+#include "common/UDisks2Ejector.h"
 #include "padkit/ServiceFixture.h"
 #include "padkit/ui/CommandThread.h"
+#include "padkit/ui/DriveEjectOffer.h"
 
 #include <atomic>
 
@@ -300,12 +302,12 @@ TEST_F (DialogFixture, DriveSelectionOffersTheDrivesAndActsOnlyOnAnUnchangedList
     EXPECT_EQ (chosen.size(), 1);
     EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
 
-    // No drive at all: a notice with OK only.
+    // No drive at all: how to get one, and any folder instead.
     alert = show();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Import");
-    EXPECT_EQ (messageOf (*alert), "No available drives found.");
-    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "OK" }));
+    EXPECT_EQ (messageOf (*alert), "No available drives found.\nInsert a USB drive formatted FAT32 or exFAT and mount it, or choose a folder to use in its place.");
+    EXPECT_EQ (buttonTexts (*alert), juce::StringArray ({ "OK", "Choose a folder..." }));
     EXPECT_EQ (iconOf (*alert), Icon::InfoIcon);
     press (alert, "OK");
     EXPECT_EQ (chosen.size(), 1);
@@ -525,6 +527,41 @@ struct OpenChooser
     }
 };
 
+// Without a drive, export and import work on a folder the user picks; the
+// device folder inside an earlier export stands for the folder that holds it.
+TEST_F (DialogFixture, AChosenFolderTakesTheDrivesPlace)
+{
+    test::FakeDrive drive;
+    DialogHelper::setVolumeListRoots (drive.roots());
+    drive.unplug();
+
+    test::ScopedTempDir elsewhere;
+    const auto deviceFolder = elsewhere.get().getChildFile ("Orvelle/ZENTO-8");
+    ASSERT_TRUE (deviceFolder.createDirectory());
+
+    for (const auto& picked : { elsewhere.get(), deviceFolder, deviceFolder.getParentDirectory() })
+    {
+        juce::Array<juce::File> chosen;
+        DialogHelper::showDriveSelectionDialog ("Export", [&] (juce::File root)
+                                                { chosen.add (root); });
+        press (DialogHelper::getCurrentAlert(), "Choose a folder...");
+        EXPECT_EQ (DialogHelper::getCurrentAlert(), nullptr);
+
+        OpenChooser chooser;
+        if (chooser.box == nullptr)
+            GTEST_SKIP() << "a desktop file chooser is installed; the framework's own one is tested here";
+        chooser.browser->setRoot (picked);
+        if (chooser.nameBox != nullptr)
+            chooser.nameBox->setText ({});
+        chooser.box->exitModalState (1);
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return chosen.size() == 1; },
+                                      3000))
+            << picked.getFullPathName();
+        EXPECT_EQ (chosen[0], elsewhere.get()) << picked.getFullPathName();
+    }
+}
+
 // The choosers open in a folder that exists, remember where the user went,
 // and take a typed full path with one Return.
 TEST_F (DialogFixture, ChoosersOpenInAnExistingFolderRememberItAndTakeATypedPath)
@@ -601,5 +638,85 @@ TEST_F (DialogFixture, ExportFromTheServiceGoesThroughTheDriveSelection)
     drive.mountPoint.get().findChildFiles (written, juce::File::findFiles, true, "*.wav");
     EXPECT_FALSE (written.isEmpty());
     EXPECT_TRUE (service.errors.empty());
+}
+
+/** Ejects nothing; records what it was asked. */
+struct FakeEjector : common::DriveEjector
+{
+    bool available = true;
+    juce::String failure;
+    juce::Array<juce::File> ejected;
+
+    bool isAvailable() override { return available; }
+    juce::Result eject (const juce::File& mountPoint) override
+    {
+        ejected.add (mountPoint);
+        return failure.isEmpty() ? juce::Result::ok() : juce::Result::fail (failure);
+    }
+};
+
+TEST_F (DialogFixture, AnExportToADriveOffersToEjectItAndSaysHowThatWent)
+{
+    test::FakeDrive drive;
+    DialogHelper::setVolumeListRoots (drive.roots());
+    auto ejector = std::make_shared<FakeEjector>();
+    padkit::ui::DriveEjectOffer::setEjector (ejector);
+    ASSERT_TRUE (service.assignAudioFile (0, makeWav ("kick.wav", 0.5)));
+
+    auto exportAndWait = [&]
+    {
+        DialogHelper::showExportDialog (longCommands);
+        press (DialogHelper::getCurrentAlert(), "OK");
+        EXPECT_TRUE (test::pumpUntil ([&]
+                                      { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && messageOf (*a) == "Completed."; },
+                                      20000));
+        return DialogHelper::getCurrentAlert();
+    };
+
+    const struct
+    {
+        bool available;
+        juce::String failure, expectedButton, expectedMessage;
+    } cases[] = {
+        { true, {}, "Eject", "The drive was ejected. You can remove it now." },
+        { true, "Device is busy", "Eject", "The drive could not be ejected.\nDevice is busy" },
+        { false, {}, "Eject (UDisks2 not available)", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        ejector->available = c.available;
+        ejector->failure = c.failure;
+        ejector->ejected.clear();
+
+        auto* alert = exportAndWait();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (buttonTexts (*alert), juce::StringArray ("OK", c.expectedButton));
+        auto* eject = DialogHelper::getAlertButton (*alert, 1);
+        ASSERT_NE (eject, nullptr);
+        EXPECT_EQ (eject->isEnabled(), c.available);
+
+        if (! c.available)
+        {
+            press (alert, "OK");
+            EXPECT_TRUE (ejector->ejected.isEmpty());
+            continue;
+        }
+
+        press (alert, c.expectedButton);
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { auto* a = DialogHelper::getCurrentAlert(); return a != nullptr && a->getName() == "Eject"; }));
+        EXPECT_EQ (messageOf (*DialogHelper::getCurrentAlert()), c.expectedMessage);
+        EXPECT_EQ (ejector->ejected, juce::Array<juce::File>{ drive.mountPoint.get() });
+        press (DialogHelper::getCurrentAlert(), "OK");
+    }
+
+    padkit::ui::DriveEjectOffer::setEjector (nullptr);
+    test::ScopedTempDir folder;
+
+    // Without a bus to ask, the real ejector says so instead of failing badly.
+    common::UDisks2Ejector nowhere ("unix:path=" + (folder / "no-bus").getFullPathName());
+    EXPECT_FALSE (nowhere.isAvailable());
+    EXPECT_TRUE (nowhere.eject (drive.mountPoint.get()).failed());
 }
 } // namespace

@@ -8,6 +8,8 @@
 #include "common/AppSettings.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/browse/BrowseView.h"
+#include "padkit/browse/SamplePage.h"
+#include "padkit/browse/UserSamplePage.h"
 #include "padkit/slot/SlotView.h"
 #include "padkit/slot_detail/AudioThumbnailComponent.h"
 #include "padkit/slot_detail/SlotDetailView.h"
@@ -17,7 +19,7 @@ namespace test::app
 {
 struct EditorLayout
 {
-    juce::Point<int> slotRows[4], pads[4], bankRows[9], exportButton;
+    juce::Point<int> slotRows[4], pads[4], bankRows[9], exportButton, searchField;
 
     // The slot detail view: the start time's text, the guide's hint button,
     // the loop button, the gain knob's "+" and the knob itself.
@@ -56,6 +58,9 @@ struct EditorLayout
 
             auto& exportButtonComp = editor.getBankView()->getExportButton();
             exportButton = centreOf (exportButtonComp, exportButtonComp.getLocalBounds());
+
+            auto& search = editor.getBrowseView()->getSamplePage().getUserPage().getSearchField();
+            searchField = centreOf (search, search.getLocalBounds());
 
             auto& detail = *editor.getSlotDetailView();
             auto& startSlider = detail.getStartTime().getSlider();

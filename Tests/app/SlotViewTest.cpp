@@ -321,33 +321,39 @@ TEST_F (SlotViewFixture, DraggingARowSwapsTheSlots)
     EXPECT_EQ (slotName (0), hat);
 }
 
-TEST_F (SlotViewFixture, FilesDroppedFromTheFileManagerAssignTheFirstAudioFile)
+TEST_F (SlotViewFixture, FilesDroppedFromTheFileManagerFillTheRowAndTheRowsAfterIt)
 {
     const auto wav = makeWav ("Dropped Loop.wav", 0.75);
     const auto other = makeWav ("Second.wav", 0.5);
     const auto text = sources / "notes.txt";
     ASSERT_TRUE (text.replaceWithText ("not audio"));
 
-    // A text file first: the table refuses the whole drag.
-    EXPECT_FALSE (dropFiles ({ text.getFullPathName(), wav.getFullPathName() }, 2));
+    // Nothing that could be audio: the table refuses the whole drag.
+    EXPECT_FALSE (dropFiles ({ text.getFullPathName() }, 2));
     EXPECT_FALSE (slotHasAudio (2));
 
-    // Only the first of several files is assigned, on the row under the pointer.
-    EXPECT_TRUE (dropFiles ({ wav.getFullPathName(), other.getFullPathName() }, 2));
+    // Several files fill the row under the pointer and the next, in name order.
+    EXPECT_TRUE (dropFiles ({ other.getFullPathName(), text.getFullPathName(), wav.getFullPathName() }, 2));
     test::pumpFor (20);
-    EXPECT_TRUE (slotHasAudio (2));
     EXPECT_EQ (slotOf (0, 2).getOriginalAudioFileName(), wav.getFileName());
-    EXPECT_FALSE (slotHasAudio (3));
+    EXPECT_EQ (slotOf (0, 3).getOriginalAudioFileName(), other.getFileName());
+    EXPECT_FALSE (slotHasAudio (1));
     EXPECT_EQ (table().getDropRow(), -1);
     EXPECT_TRUE (table().getComponentForRowNumber (2)->isEnabled());
 
-    // On a slot holding audio it asks before replacing.
+    // On a slot holding audio it asks before replacing, once for the whole drop.
     EXPECT_TRUE (dropFiles ({ other.getFullPathName() }, 2));
     EXPECT_TRUE (answer ("No"));
     EXPECT_EQ (slotOf (0, 2).getOriginalAudioFileName(), wav.getFileName());
     EXPECT_TRUE (dropFiles ({ other.getFullPathName() }, 2));
     EXPECT_TRUE (answer ("Yes"));
     EXPECT_EQ (slotOf (0, 2).getOriginalAudioFileName(), other.getFileName());
+
+    EXPECT_TRUE (dropFiles ({ other.getFullPathName(), wav.getFullPathName() }, 2));
+    EXPECT_TRUE (answer ("Yes"));
+    EXPECT_FALSE (alertShown());
+    EXPECT_EQ (slotOf (0, 2).getOriginalAudioFileName(), wav.getFileName());
+    EXPECT_EQ (slotOf (0, 3).getOriginalAudioFileName(), other.getFileName());
 }
 
 //==============================================================================

@@ -175,3 +175,22 @@ TEST_F (EditCommands, AScriptUndoesAndRedoesWithinItsSession)
     EXPECT_TRUE (stopped.err.contains ("line 3")) << stopped.err;
     EXPECT_EQ (slotJson (0, 0)["slot_name"].toString(), "Two words");
 }
+
+TEST_F (EditCommands, SeveralFilesFillTheBankFromTheSlotInNameOrder)
+{
+    const auto d = wav ("d.wav", 0.1).getFullPathName(), b = wav ("b.wav", 0.1).getFullPathName();
+    const auto a = wav ("a.wav", 0.1).getFullPathName(), c = wav ("c.wav", 0.1).getFullPathName();
+
+    const auto assigned = run ({ "assign", "3", "A", d, b, a, c });
+    ASSERT_EQ (assigned.status, 0) << assigned.err;
+    const auto shown = run ({ "show" }).out;
+    const auto bank3 = shown.fromFirstOccurrenceOf ("Bank 03", false, false).upToFirstOccurrenceOf ("Bank 04", false, false);
+    EXPECT_TRUE (bank3.contains ("A  \"a\"") && bank3.contains ("B  \"b\"") && bank3.contains ("C  \"c\"") && bank3.contains ("D  \"d\"")) << shown;
+    EXPECT_LT (bank3.indexOf ("\"a\""), bank3.indexOf ("\"d\""));
+
+    // From C on, two fit; the rest is named and the status says not everything went in.
+    const auto partly = run ({ "assign", "4", "C", a, b, c });
+    EXPECT_EQ (partly.status, 1);
+    EXPECT_TRUE (partly.err.contains ("No slot left: c")) << partly.err;
+    EXPECT_EQ (slotJson (3, 3)["slot_name"].toString(), "b");
+}

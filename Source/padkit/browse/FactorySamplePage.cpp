@@ -17,6 +17,7 @@ FactorySamplePage::FactorySamplePage (const juce::File& folder)
     tree.setDragAndDropDescription (padkit::ui::DragDescription::makeFactorySample());
     addAndMakeVisible (tree);
     tree.setWantsKeyboardFocus (false);
+    tree.setMultiSelectEnabled (true); // several samples dragged at once fill several slots
     tree.addKeyListener (this);
     tree.addMouseListener (this, true);
     tree.addListener (this);

@@ -69,7 +69,9 @@ int FolderReader::useTimeSlice()
         const auto file = entry.getFile();
         const auto isDir = entry.isDirectory();
 
-        if (filter == nullptr || (isDir ? filter->isDirectorySuitable (file) : filter->isFileSuitable (file)))
+        // Hidden entries stay hidden, as in a file manager: home alone holds
+        // dozens of dot-folders no sample lives in.
+        if (! entry.isHidden() && (filter == nullptr || (isDir ? filter->isDirectorySuitable (file) : filter->isFileSuitable (file))))
         {
             juce::DirectoryContentsList::FileInfo info;
             info.filename = file.getFileName();

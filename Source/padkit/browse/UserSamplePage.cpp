@@ -1,5 +1,8 @@
 #include "padkit/browse/UserSamplePage.h"
 
+#include "padkit/browse/SearchResultItem.h"
+#include "padkit/browse/UserPlaces.h"
+
 #include "common/AppSettings.h"
 #include "common/AudioFileTools.h"
 #include "common/FileManagerReveal.h"
@@ -15,7 +18,6 @@ const juce::Identifier UserSamplePage::PidPinnedFolders ("PinnedFolders");
 
 namespace
 {
-    const juce::String musicName ("Music"), desktopName ("Desktop");
 
     /** A row that is not a file: the "Pinned Folders" heading and the
         placeholder of a source whose folder has not been read yet. */
@@ -84,6 +86,16 @@ private:
     juce::TreeView& tree;
     juce::Image icon;
 };
+
+namespace
+{
+    /** The hidden root of the search results: it owns the result rows. */
+    struct ResultsRoot final : juce::TreeViewItem
+    {
+        bool mightContainSubItems() override { return true; }
+        juce::String getUniqueName() const override { return "SearchResults"; }
+    };
+} // namespace
 
 class UserSamplePage::TreeView : public juce::TreeView
 {
@@ -246,8 +258,29 @@ UserSamplePage::UserSamplePage (Options o)
     tree->setRootItem (rootItem.get());
     tree->setRootItemVisible (false);
     tree->setWantsKeyboardFocus (false);
+    tree->setMultiSelectEnabled (true); // several samples dragged at once fill several slots
     addAndMakeVisible (*tree);
     tree->addMouseListener (this, true);
+
+    searchField.setName ("searchField");
+    searchField.setTextToShowWhenEmpty (TRANS ("Search"), juce::Colour (0xff808080));
+    searchField.setEscapeAndReturnKeysConsumed (true);
+    searchField.onTextChange = [this]
+    { setSearchText (searchField.getText()); };
+    searchField.onEscapeKey = [this]
+    { searchField.clear(); setSearchText ({}); };
+    addAndMakeVisible (searchField);
+
+    resultsRoot = std::make_unique<ResultsRoot>();
+    resultsTree = std::make_unique<TreeView> ([this]
+                                              { onTreeFocusChanged(); },
+                                              []
+                                              { return false; });
+    resultsTree->setName ("searchResults");
+    resultsTree->setRootItem (resultsRoot.get());
+    resultsTree->setRootItemVisible (false);
+    resultsTree->setMultiSelectEnabled (true);
+    addChildComponent (*resultsTree);
 
     volumes = std::make_unique<common::RemovableVolumeList> (options.volumeRoots, options.watchMountTable);
     watcher = std::make_unique<FileSystemWatcher> (*this, *volumes);
@@ -262,13 +295,21 @@ UserSamplePage::UserSamplePage (Options o)
             if (juce::File::isAbsolutePath (path.toString()))
                 pinnedSources.add (new FileTreeSource (*this, juce::File (path.toString()).getFileName(), juce::File (path.toString())));
 
-    mainSources.add (new FileTreeSource (*this, musicName, options.folders.getMusicFolder()));
-    mainSources.add (new FileTreeSource (*this, desktopName, options.folders.getDesktopFolder()));
+    // Home and the folders the desktop knows, so that any folder can be
+    // reached (and pinned) without a drive or a bookmark of our own.
+    for (const auto& place : UserPlaces::find (options.folders))
+    {
+        placeNames.add (place.name);
+        mainSources.add (new FileTreeSource (*this, place.name, place.folder));
+    }
     fileSystemChanged();
 }
 
 UserSamplePage::~UserSamplePage()
 {
+    stopTimer();
+    search.reset();
+    resultsTree->setRootItem (nullptr);
     tree->removeMouseListener (this);
     watcher.reset();
 
@@ -356,7 +397,7 @@ void UserSamplePage::fileSystemChanged()
                           for (int i = mainSources.size(); --i >= 0;)
                           {
                               const auto& name = mainSources[i]->getName();
-                              if (name != musicName && name != desktopName && ! mounted.contains (name))
+                              if (! placeNames.contains (name) && ! mounted.contains (name))
                                   mainSources.remove (i);
                           }
 
@@ -426,11 +467,19 @@ juce::PopupMenu UserSamplePage::createContextMenu (juce::TreeViewItem& item)
 {
     juce::PopupMenu menu;
 
+    const auto safeThis = juce::Component::SafePointer<UserSamplePage> (this);
+
+    // Any folder can be pinned, not only those below the listed places.
     if (&item == pinnedFolders.get())
+    {
+        menu.addItem (TRANS ("Pin a folder..."), [safeThis]
+                      {
+                          if (safeThis != nullptr)
+                              safeThis->choosePinnedFolder(); });
         return menu;
+    }
 
     const auto path = item.getUniqueName();
-    const auto safeThis = juce::Component::SafePointer<UserSamplePage> (this);
     auto* fileItem = dynamic_cast<FileListTreeItem*> (&item);
 
     if (item.getParentItem() == pinnedFolders.get())
@@ -483,6 +532,20 @@ void UserSamplePage::mouseUp (const juce::MouseEvent& e)
     }
 }
 
+void UserSamplePage::choosePinnedFolder()
+{
+    folderChooser = std::make_unique<juce::FileChooser> (TRANS ("Pin a folder..."), options.folders.getHomeFolder(), juce::String(), true);
+    const auto safeThis = juce::Component::SafePointer<UserSamplePage> (this);
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [safeThis] (const juce::FileChooser& chooser)
+                                {
+                                    const auto folder = chooser.getResult();
+
+                                    if (safeThis != nullptr && folder.isDirectory())
+                                        safeThis->pin (folder.getFullPathName());
+                                });
+}
+
 void UserSamplePage::onTreeFocusChanged() { previewer.stopOwnPreview(); }
 bool UserSamplePage::onSpaceKey() { return previewer.spaceKeyStateChanged (*tree); }
 
@@ -493,7 +556,72 @@ void UserSamplePage::paint (juce::Graphics& g)
     g.drawRect (getLocalBounds(), 1);
 }
 
-void UserSamplePage::resized() { tree->setBounds (getLocalBounds().reduced (1)); }
+void UserSamplePage::paintOverChildren (juce::Graphics& g)
+{
+    if (! resultsTree->isVisible() || resultsRoot->getNumSubItems() > 0 || ! isSearchFinished())
+        return;
+
+    g.setColour (findColour (juce::DirectoryContentsDisplayComponent::textColourId).withMultipliedAlpha (0.6f));
+    g.setFont (juce::Font (14.0f));
+    g.drawText (TRANS ("No matching files"), resultsTree->getBounds().withHeight (40), juce::Justification::centred, true);
+}
+
+void UserSamplePage::resized()
+{
+    auto area = getLocalBounds().reduced (1);
+    searchField.setBounds (area.removeFromTop (searchFieldHeight));
+    tree->setBounds (area);
+    resultsTree->setBounds (area);
+}
+
+void UserSamplePage::setSearchText (const juce::String& text)
+{
+    // Every keystroke starts over: the previous search stops first.
+    search.reset();
+    stopTimer();
+    resultsRoot->clearSubItems();
+
+    const auto query = text.trim();
+    const auto searching = query.isNotEmpty();
+    tree->setVisible (! searching);
+    resultsTree->setVisible (searching);
+
+    if (! searching)
+        return;
+
+    FileSearch::Options searchOptions;
+    searchOptions.query = query;
+    searchOptions.maxResults = maxSearchResults;
+
+    for (auto* source : mainSources)
+        searchOptions.roots.add (source->getFolder());
+    for (auto* source : pinnedSources)
+        searchOptions.roots.add (source->getFolder());
+
+    search = std::make_unique<FileSearch> (searchOptions);
+    startTimer (30);
+}
+
+bool UserSamplePage::isSearchFinished() const noexcept { return search == nullptr || search->isFinished(); }
+
+void UserSamplePage::timerCallback()
+{
+    if (search == nullptr)
+        return stopTimer();
+
+    // Read before taking: what was found before it finished is all taken.
+    const auto finished = search->isFinished();
+    const auto description = padkit::ui::DragDescription::makeUserSample ("Search");
+
+    for (const auto& file : search->takeNewResults())
+        resultsRoot->addSubItem (new SearchResultItem (file, description));
+
+    if (finished)
+    {
+        stopTimer();
+        repaint();
+    }
+}
 
 void UserSamplePage::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
 {

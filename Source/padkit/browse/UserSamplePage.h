@@ -2,6 +2,7 @@
 
 #include "common/RemovableVolumeList.h"
 #include "common/UserFolders.h"
+#include "padkit/browse/FileSearch.h"
 #include "padkit/browse/FileTreeComponent.h"
 #include "padkit/browse/SamplePreviewer.h"
 
@@ -14,7 +15,7 @@ class AppSettings;
 
 namespace padkit::browse
 {
-/** The files on the computer: the music folder, the desktop, the mounted
+/** The files on the computer: home, the user folders, bookmarks, the mounted
     removable or external volumes and the folders the user pinned, each as a
     lazily read tree under one tree view. A file is assigned by dragging it
     onto a slot or pad and previewed with Space or the context menu.
@@ -23,7 +24,8 @@ namespace padkit::browse
     Every rebuild of the rows keeps which rows were open, by their paths.
     Message thread only. */
 class UserSamplePage : public juce::Component,
-                       public juce::DragAndDropContainer
+                       public juce::DragAndDropContainer,
+                       private juce::Timer
 {
 public:
     class FileTreeSource;
@@ -58,32 +60,46 @@ public:
     void pin (const juce::String& path);
     /** Unpins a folder and removes its rows. */
     void unpin (const juce::String& path);
+    /** Asks for any folder and pins it. */
+    void choosePinnedFolder();
+    juce::FileChooser* getFolderChooser() const noexcept { return folderChooser.get(); }
+
+    /** Shows, in place of the tree, the audio files below the places and
+        pinned folders whose names contain the text (case and accents
+        ignored), found in the background; an empty text shows the tree. */
+    void setSearchText (const juce::String& text);
+    juce::TextEditor& getSearchField() noexcept { return searchField; }
+    juce::TreeView& getResultsTree() noexcept { return *resultsTree; }
+    bool isSearchFinished() const noexcept;
+
+    static constexpr int searchFieldHeight = 24;
+    static constexpr int maxSearchResults = 500;
 
     /** The context menu of a row; empty for the "Pinned Folders" row. */
     juce::PopupMenu createContextMenu (juce::TreeViewItem& item);
 
     juce::TreeView& getTree() noexcept;
     juce::TreeViewItem& getPinnedFoldersItem() noexcept;
-    /** Main sources' names ("Music", "Desktop", then volume paths) and the pinned folders' paths. */
+    /** Main sources' names (the places: "Home", "Music", "Desktop", ...,
+        bookmarks; then volume paths) and the pinned folders' paths. */
     juce::StringArray getSourceNames() const;
     juce::StringArray getPinnedPaths() const;
     const SamplePreviewer& getPreviewer() const noexcept { return previewer; }
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseUp (const juce::MouseEvent&) override;
 
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
 
-    static constexpr int musicSourceIndex = 0;
-    static constexpr int desktopSourceIndex = 1;
-
 private:
     friend class FileTreeSource;
 
     Options options;
     SamplePreviewer previewer;
+    juce::StringArray placeNames; // the main sources that are places, not volumes
     juce::OwnedArray<FileTreeSource> mainSources;
     juce::OwnedArray<FileTreeSource> pinnedSources;
     std::unique_ptr<RootItem> rootItem;
@@ -91,12 +107,18 @@ private:
     std::unique_ptr<TreeView> tree;
     std::unique_ptr<common::RemovableVolumeList> volumes;
     std::unique_ptr<FileSystemWatcher> watcher;
+    std::unique_ptr<juce::FileChooser> folderChooser;
+    juce::TextEditor searchField;
+    std::unique_ptr<juce::TreeViewItem> resultsRoot;
+    std::unique_ptr<juce::TreeView> resultsTree;
+    std::unique_ptr<FileSearch> search;
 
     common::AppSettings& settings() const;
     void withOpennessKept (juce::TreeViewItem& item, const std::function<void()>& step);
     void detachAllRows();
     void onTreeFocusChanged();
     bool onSpaceKey();
+    void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserSamplePage)
 };

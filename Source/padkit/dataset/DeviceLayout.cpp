@@ -14,6 +14,21 @@ juce::File DeviceLayout::getSettingsFile (const juce::File& driveRoot)
     return getDeviceFolder (driveRoot).getChildFile (settingsFileName);
 }
 
+juce::File DeviceLayout::getRootForChosenFolder (const juce::File& chosen)
+{
+    const auto twoUp = chosen.getParentDirectory().getParentDirectory();
+
+    if (getDeviceFolder (twoUp) == chosen)
+        return twoUp;
+
+    const auto oneUp = chosen.getParentDirectory();
+
+    if (getDeviceFolder (oneUp).getParentDirectory() == chosen)
+        return oneUp;
+
+    return chosen;
+}
+
 juce::File DeviceLayout::getBankFolder (const juce::File& deviceFolder, int bankIndex)
 {
     return deviceFolder.getChildFile (juce::String::formatted ("%02d", bankIndex + 1));

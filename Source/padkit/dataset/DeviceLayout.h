@@ -18,6 +18,12 @@ public:
     /** The folder of a bank, named with its 1-based number in two digits. */
     static juce::File getBankFolder (const juce::File& deviceFolder, int bankIndex);
 
+    /** The root for a folder the user chose in place of a drive: a folder
+        that is itself the device folder, or the maker's folder above it,
+        stands for the root two or one levels up, so that choosing the
+        folder an export made finds it again; any other folder is the root. */
+    static juce::File getRootForChosenFolder (const juce::File& chosen);
+
     /** Progress after k slots, never beyond the end. */
     static double getProgressAfterSlots (int k);
 

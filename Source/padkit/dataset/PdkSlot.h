@@ -61,6 +61,31 @@ public:
                                          const common::AudioFileTools::SourceProfile& profile,
                                          bool copyMode) = 0;
 
+    /** A source converted (or copied) into the samples folder that no slot
+        names yet. */
+    struct PreparedAudio
+    {
+        juce::File wav;
+        juce::File source;
+        juce::String baseName;
+        juce::int64 length = 0;
+        double sampleRate = 0.0;
+        unsigned int numChannels = 0;
+    };
+
+    /** The first half of applyAudioFileToAssign: writes the new WAV into this
+        slot's samples folder under a name no other conversion holds, and
+        changes nothing in the slot. Any thread, several at once; the WAV
+        belongs to the caller until adoptPreparedAudio() takes it. */
+    virtual bool prepareAudioFile (std::unique_ptr<common::AudioFileTools::OpaqueReader>&& reader,
+                                   const juce::File& source,
+                                   const common::AudioFileTools::SourceProfile& profile,
+                                   bool copyMode,
+                                   PreparedAudio& prepared) const = 0;
+
+    /** The second half: the prepared WAV becomes this slot's sample. */
+    virtual void adoptPreparedAudio (const PreparedAudio& prepared) = 0;
+
     /** Makes this slot a copy of the other, with its own copy of the WAV file. */
     virtual bool copyFrom (const PdkSlot* other) = 0;
 

@@ -5,6 +5,8 @@
 #include "common/PrecomposeNFDToNFCFile.h"
 #include "padkit/dataset/DeviceLimits.h"
 
+#include <mutex>
+
 namespace padkit::dataset
 {
 PdkSlotImpl::~PdkSlotImpl()
@@ -101,10 +103,39 @@ std::unique_ptr<common::AudioFileTools::OpaqueReader>
     return common::AudioFileTools::tryToOpenFile (source, profile);
 }
 
-bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools::OpaqueReader>&& readerIn,
-                                          const juce::File& sourceIn,
+bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools::OpaqueReader>&& reader,
+                                          const juce::File& source,
                                           const common::AudioFileTools::SourceProfile& profile,
                                           bool copyMode)
+{
+    PreparedAudio prepared;
+
+    if (! prepareAudioFile (std::move (reader), source, profile, copyMode, prepared))
+        return false;
+
+    adoptPreparedAudio (prepared);
+    return true;
+}
+
+namespace
+{
+    /** Conversions may run side by side: a name is taken by creating the file
+        under this lock, so two of them never pick the same free name. */
+    juce::File reserveSampleFile (const juce::File& samplesFolder, const juce::String& baseName)
+    {
+        static std::mutex lock;
+        const std::scoped_lock guard (lock);
+
+        auto file = samplesFolder.getNonexistentChildFile (baseName, ".wav", true);
+        return file.create().wasOk() ? file : juce::File();
+    }
+} // namespace
+
+bool PdkSlotImpl::prepareAudioFile (std::unique_ptr<common::AudioFileTools::OpaqueReader>&& readerIn,
+                                    const juce::File& sourceIn,
+                                    const common::AudioFileTools::SourceProfile& profile,
+                                    bool copyMode,
+                                    PreparedAudio& prepared) const
 {
     auto reader = std::move (readerIn);
 
@@ -121,54 +152,67 @@ bool PdkSlotImpl::applyAudioFileToAssign (std::unique_ptr<common::AudioFileTools
     // bytes the source's name held.
     auto name = PdkCommon::decomposeFilename (source.getFileName());
     name.baseName = PdkCommon::makeSafeFileBase (name.baseName);
-    const auto newFile = samplesFolder.getNonexistentChildFile (name.baseName, ".wav", true);
+    const auto newFile = reserveSampleFile (samplesFolder, name.baseName);
 
-    juce::int64 length = 0;
-    double sampleRate = 0.0;
-    unsigned int numChannels = 0;
+    if (newFile == juce::File())
+        return false;
+
+    prepared = {};
+    prepared.wav = newFile;
+    prepared.source = source;
+    prepared.baseName = name.baseName;
+
+    bool written = false;
 
     if (copyMode)
     {
         reader.reset();
 
         // The slot keeps its previous sample until the new one is complete.
-        if (! common::FileCopy::copy (source, newFile))
-            return false;
-
-        sampleRate = profile.sampleRate;
-        numChannels = (unsigned int) juce::jmax (0, profile.channels);
-        length = profile.length;
+        written = common::FileCopy::copy (source, newFile);
+        prepared.sampleRate = profile.sampleRate;
+        prepared.numChannels = (unsigned int) juce::jmax (0, profile.channels);
+        prepared.length = profile.length;
     }
     else
     {
         common::AudioFileTools::OutputProfile output;
-
-        if (common::AudioFileTools::convertTo2chWav (reader.get(), newFile, 96000.0, 24, &output).failed())
-            return false;
-
-        sampleRate = output.sampleRate;
-        numChannels = (unsigned int) juce::jmax (0, output.channels);
-        length = output.length;
+        written = common::AudioFileTools::convertTo2chWav (reader.get(), newFile, 96000.0, 24, &output).wasOk();
+        prepared.sampleRate = output.sampleRate;
+        prepared.numChannels = (unsigned int) juce::jmax (0, output.channels);
+        prepared.length = output.length;
     }
 
+    if (! written)
+    {
+        // Only the empty placeholder can be left: the writer removes its own
+        // partial file and never replaced the placeholder.
+        newFile.deleteFile();
+        return false;
+    }
+
+    return true;
+}
+
+void PdkSlotImpl::adoptPreparedAudio (const PreparedAudio& prepared)
+{
     // The old WAV stays on disk until the JSON that no longer names it has
     // been saved (see deleteContent).
     const auto keptDubkick = dubkickMode;
     deleteContent();
     dubkickMode = keptDubkick;
 
-    slotName = name.baseName;
-    sampleRange = { 0, juce::jmax ((juce::int64) 0, length) };
-    actualAudioFile = newFile;
-    displayFileName = name.baseName + newFile.getFileExtension();
-    originalFileName = PdkCommon::removeControlCharacters (source.getFileName());
-    audioFileProps.fileSize = newFile.getSize();
-    audioFileProps.lengthInSamples = length;
-    audioFileProps.sampleRate = sampleRate;
-    audioFileProps.numChannels = numChannels;
+    slotName = prepared.baseName;
+    sampleRange = { 0, juce::jmax ((juce::int64) 0, prepared.length) };
+    actualAudioFile = prepared.wav;
+    displayFileName = prepared.baseName + prepared.wav.getFileExtension();
+    originalFileName = PdkCommon::removeControlCharacters (prepared.source.getFileName());
+    audioFileProps.fileSize = prepared.wav.getSize();
+    audioFileProps.lengthInSamples = prepared.length;
+    audioFileProps.sampleRate = prepared.sampleRate;
+    audioFileProps.numChannels = prepared.numChannels;
 
     sendChangeMessage();
-    return true;
 }
 
 bool PdkSlotImpl::copyFrom (const PdkSlot* other)

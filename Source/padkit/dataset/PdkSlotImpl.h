@@ -48,6 +48,13 @@ public:
                                  const common::AudioFileTools::SourceProfile& profile,
                                  bool copyMode) override;
 
+    bool prepareAudioFile (std::unique_ptr<common::AudioFileTools::OpaqueReader>&& reader,
+                           const juce::File& source,
+                           const common::AudioFileTools::SourceProfile& profile,
+                           bool copyMode,
+                           PreparedAudio& prepared) const override;
+    void adoptPreparedAudio (const PreparedAudio& prepared) override;
+
     bool copyFrom (const PdkSlot* other) override;
     Ptr cloneOnFolder (const juce::File& baseFolder) const override;
     Ptr cloneOnTempFolder() const override;

@@ -22,9 +22,11 @@ enum class ErrorCode
     UnsafeDrive = 12,
 
     /** A restore or an import replaced the records: the steps before it cannot be undone. */
-    HistoryCleared = 13
+    HistoryCleared = 13,
+    /** Some files of a multi-file drop were not assigned; the subject names them. */
+    FilesNotAssigned = 14
 };
 
 /** The highest code that has a text. */
-inline constexpr ErrorCode lastErrorCode = ErrorCode::HistoryCleared;
+inline constexpr ErrorCode lastErrorCode = ErrorCode::FilesNotAssigned;
 } // namespace padkit::service

@@ -32,6 +32,7 @@ public:
     virtual bool pasteBank (const int& bankIdx, const juce::String& name) = 0;
     virtual bool changeBankName (const int& bankIdx, const juce::String& name) = 0;
     virtual bool assignAudioFile (const int& slotIdx, const juce::File& file) = 0;
+    virtual bool assignAudioFiles (const int& firstSlotIdx, const juce::StringArray& paths) = 0;
     virtual bool changeBpm (const int& bpmX100) = 0;
     virtual bool changeBpm (const int& slotIdx, const int& bpmX100) = 0;
     virtual bool changeBeat (const int& beatX100, const bool& reportInvalid) = 0;

@@ -36,6 +36,8 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
             return "A folder or file on this drive is a link to another place. Nothing was written.";
         case ErrorCode::HistoryCleared:
             return "The data set was replaced. Earlier edits can no longer be undone.";
+        case ErrorCode::FilesNotAssigned:
+            return "Not assigned.";
     }
 
     return {};

@@ -175,6 +175,13 @@ bool PadkitService::assignAudioFile (const int& slotIdx, const juce::File& file)
     const ScopedEditStep step (*this, EditName::assignSample);
     return SlotOperations::assignAudioFile (slotIdx, file);
 }
+
+bool PadkitService::assignAudioFiles (const int& firstSlotIdx, const juce::StringArray& paths)
+{
+    // The whole drop is one step, however many slots it fills.
+    const ScopedEditStep step (*this, EditName::assignSample);
+    return SlotOperations::assignAudioFiles (firstSlotIdx, paths);
+}
 bool PadkitService::selectSlot (const int& slotIdx) { return SlotOperations::selectSlot (slotIdx); }
 bool PadkitService::swapSlot (const int& fromIdx, const int& toIdx)
 {

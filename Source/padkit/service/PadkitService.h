@@ -60,6 +60,8 @@ public:
     bool pasteBank (const int& bankIdx, const juce::String& name) override;
     bool changeBankName (const int& bankIdx, const juce::String& name) override;
     bool assignAudioFile (const int& slotIdx, const juce::File& file) override;
+    bool assignAudioFiles (const int& firstSlotIdx, const juce::StringArray& paths) override;
+    using SlotOperations::setBackgroundTaskRunner;
     bool changeBpm (const int& bpmX100) override;
     bool changeBpm (const int& slotIdx, const int& bpmX100) override;
     bool changeBeat (const int& beatX100, const bool& reportInvalid) override;

@@ -1,5 +1,7 @@
 #include "padkit/slot/DraggableTableListBox.h"
 
+#include "padkit/service/DropPlanner.h"
+#include "padkit/slot/FileDropRouter.h"
 #include "padkit/ui/DragDescription.h"
 
 namespace padkit::slot
@@ -18,17 +20,28 @@ bool DraggableTableListBox::isInterestedInOtherDrag (const juce::String& descrip
 
 void DraggableTableListBox::otherItemDropped (const SourceDetails& details, int targetRow)
 {
-    // The drag names no file: it is the one item selected in the tree it
-    // came from, whose unique name is the full path.
+    // The drag names no file: they are the items selected in the tree it
+    // came from, whose unique names are the full paths.
     if (auto* tree = dynamic_cast<juce::TreeView*> (details.sourceComponent.get()))
-        if (tree->getNumSelectedItems() == 1 && itemDroppedCallback)
-            itemDroppedCallback (targetRow, tree->getSelectedItem (0)->getUniqueName());
+        deliver (targetRow, FileDropRouter::getSelectedPaths (*tree));
+}
+
+void DraggableTableListBox::deliver (int row, const juce::StringArray& paths)
+{
+    if (paths.isEmpty())
+        return;
+
+    if (filesDroppedCallback)
+        filesDroppedCallback (row, paths);
+    else if (itemDroppedCallback)
+        itemDroppedCallback (row, paths[0]);
 }
 
 bool DraggableTableListBox::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    // Only the first file is ever assigned, so only it decides.
-    return ! files.isEmpty() && DragDescription::isAudioFileName (juce::File (files[0]).getFileName());
+    // Several files fill the slots from the drop row on; a drop with nothing
+    // that could be audio is refused as a whole.
+    return padkit::service::DropPlanner::mayHoldAudio (files);
 }
 
 void DraggableTableListBox::fileDragEnter (const juce::StringArray&, int x, int y) { trackDrag ({ x, y }, false); }
@@ -39,8 +52,8 @@ void DraggableTableListBox::filesDropped (const juce::StringArray& files, int x,
 {
     const auto target = getRowContainingPosition (x, y);
 
-    if (target >= 0 && isInterestedInFileDrag (files) && itemDroppedCallback)
-        itemDroppedCallback (target, files[0]);
+    if (target >= 0 && isInterestedInFileDrag (files))
+        deliver (target, files);
 
     resetDropState();
 }

@@ -16,6 +16,10 @@ public:
     /** (target row, full path): a sample or an audio file dropped on a row. */
     std::function<void (int, const juce::String&)> itemDroppedCallback;
 
+    /** (target row, full paths): several samples, audio files or folders
+        dropped at once; without it only the first path is passed on. */
+    std::function<void (int, const juce::StringArray&)> filesDroppedCallback;
+
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray&, int x, int y) override;
     void fileDragMove (const juce::StringArray&, int x, int y) override;
@@ -27,6 +31,8 @@ protected:
     void otherItemDropped (const SourceDetails& details, int targetRow) override;
 
 private:
+    void deliver (int row, const juce::StringArray& paths);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DraggableTableListBox)
 };
 } // namespace padkit::slot

@@ -11,6 +11,8 @@ public:
     virtual ~ISlotCommandDispatcher() = default;
 
     virtual void invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) = 0;
+    /** Several files or folders dropped at once, starting at slotIdx. */
+    virtual void invokeAssignAudioFilesCmd (const int& slotIdx, const juce::StringArray& paths) = 0;
     virtual void invokeSelectSlotCmd (const int& slotIdx) = 0;
     virtual void invokeSwapSlotCmd (const int& fromIdx, const int& toIdx) = 0;
     virtual void invokeDeleteSlotCmd (const int& slotIdx) = 0;

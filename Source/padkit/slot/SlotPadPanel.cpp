@@ -4,6 +4,8 @@
 #include "common/player/AudioPlayer.h"
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/dataset/DeviceLimits.h"
+#include "padkit/service/DropPlanner.h"
+#include "padkit/slot/FileDropRouter.h"
 #include "padkit/slot/SlotSvgImages.h"
 #include "padkit/ui/DialogHelper.h"
 #include "padkit/ui/DragDescription.h"
@@ -86,16 +88,15 @@ void SlotPadPanel::PadButton::itemDropped (const SourceDetails& details)
         return;
 
     // A sample drag names no file: the browser tree it came from holds the
-    // selected item, whose unique name is the file's path.
+    // selected items, whose unique names are the files' paths.
     if (auto* tree = dynamic_cast<juce::TreeView*> (details.sourceComponent.get()))
-        if (tree->getNumSelectedItems() == 1)
-            if (auto* item = tree->getSelectedItem (0); item != nullptr && sampleDroppedCallback != nullptr)
-                sampleDroppedCallback (item->getUniqueName());
+        if (const auto paths = FileDropRouter::getSelectedPaths (*tree); ! paths.isEmpty() && sampleDroppedCallback != nullptr)
+            sampleDroppedCallback (paths);
 }
 
 bool SlotPadPanel::PadButton::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return ! files.isEmpty() && padkit::ui::DragDescription::isAudioFileName (juce::File (files[0]).getFileName());
+    return padkit::service::DropPlanner::mayHoldAudio (files);
 }
 
 void SlotPadPanel::PadButton::fileDragEnter (const juce::StringArray&, int, int) { setDragOver (true); }
@@ -105,8 +106,8 @@ void SlotPadPanel::PadButton::filesDropped (const juce::StringArray& files, int,
 {
     setDragOver (false);
 
-    if (! files.isEmpty() && sampleDroppedCallback != nullptr)
-        sampleDroppedCallback (files[0]);
+    if (isInterestedInFileDrag (files) && sampleDroppedCallback != nullptr)
+        sampleDroppedCallback (files);
 }
 
 //==============================================================================
@@ -161,8 +162,8 @@ SlotPadPanel::SlotPadPanel (ISlotPadCommandDispatcher& d, int slotIndex)
     , padButton (slotIndex)
 {
     padButton.addListener (this);
-    padButton.sampleDroppedCallback = [this] (const juce::String& path)
-    { onSampleDropped (path); };
+    padButton.sampleDroppedCallback = [this] (const juce::StringArray& paths)
+    { onSampleDropped (paths); };
     addAndMakeVisible (padButton);
 
     using Limits = padkit::dataset::DeviceLimits;
@@ -370,17 +371,23 @@ void SlotPadPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
         updatePlayingState (player->getCurrentAudioFile(), player->isPlaying());
 }
 
-void SlotPadPanel::onSampleDropped (const juce::String& path)
+void SlotPadPanel::onSampleDropped (const juce::StringArray& paths)
 {
-    const juce::File file (path);
+    const juce::Component::SafePointer<SlotPadPanel> safe (this);
+    FileDropRouter::Actions actions;
+    actions.slotHasAudio = [this] (int s)
+    { return slotHasAudio != nullptr ? slotHasAudio (s) : (s == slot && padButton.isEnabled()); };
+    actions.assignOne = [safe] (const juce::File& file)
+    {
+        if (safe != nullptr)
+            safe->dispatcher.invokeAssignAudioCmd (safe->slot, file);
+    };
+    actions.assignMany = [safe] (const juce::StringArray& many)
+    {
+        if (safe != nullptr)
+            safe->dispatcher.invokeAssignAudioFilesCmd (safe->slot, many);
+    };
 
-    if (! padButton.isEnabled())
-        return dispatcher.invokeAssignAudioCmd (slot, file);
-
-    juce::Component::SafePointer<SlotPadPanel> safe (this);
-    padkit::ui::DialogHelper::showSlotOverwriteConfirmation ([safe, file]
-                                                             {
-                                                                 if (safe != nullptr)
-                                                                     safe->dispatcher.invokeAssignAudioCmd (safe->slot, file); });
+    FileDropRouter::route (paths, slot, actions);
 }
 } // namespace padkit::slot

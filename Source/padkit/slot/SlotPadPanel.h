@@ -37,6 +37,10 @@ public:
     /** When set, a press goes here instead of to the preview player. */
     std::function<void (const PlayRequest&)> onPlayRequested;
 
+    /** Whether a slot of the bank holds audio, for the one question before a
+        multi-file drop replaces any; without it only this pad's own state is known. */
+    std::function<bool (int slot)> slotHasAudio;
+
     /** Plays the pad's sample, or stops it when it is playing: the slot
         list's audition key. */
     void togglePlayback();
@@ -81,7 +85,7 @@ public:
     public:
         explicit PadButton (int slot);
 
-        std::function<void (const juce::String& path)> sampleDroppedCallback;
+        std::function<void (const juce::StringArray& paths)> sampleDroppedCallback;
         bool isDragOver() const noexcept { return dragOver; }
 
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
@@ -129,7 +133,7 @@ public:
     juce::Label& getGainLabel() noexcept { return gainLabel; }
 
 private:
-    void onSampleDropped (const juce::String& path);
+    void onSampleDropped (const juce::StringArray& paths);
     bool isThisPadsFile (const juce::URL& file) const;
     void press (bool restart);
     void play (const PlayRequest& request);

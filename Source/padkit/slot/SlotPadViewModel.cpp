@@ -2,6 +2,7 @@
 
 #include "common/ThreadRules.h"
 #include "padkit/slot/AssignAudioCmd.h"
+#include "padkit/slot/AssignAudioFilesCmd.h"
 #include "padkit/slot/ChangeGainDbCmd.h"
 
 namespace padkit::slot
@@ -63,6 +64,7 @@ void SlotPadViewModel::removeObserver (SlotPadObserver* observer)
 }
 
 void SlotPadViewModel::invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) { AssignAudioCmd (mediator, slotIdx, file).execute(); }
+void SlotPadViewModel::invokeAssignAudioFilesCmd (const int& slotIdx, const juce::StringArray& paths) { AssignAudioFilesCmd (mediator, slotIdx, paths).execute(); }
 void SlotPadViewModel::invokeChangeGainDbCmd (const int& slotIdx, const float& gainDb) { ChangeGainDbCmd (mediator, slotIdx, gainDb).execute(); }
 void SlotPadViewModel::invokeBeginEditGesture() { mediator.beginEditGesture(); }
 void SlotPadViewModel::invokeEndEditGesture() { mediator.endEditGesture(); }

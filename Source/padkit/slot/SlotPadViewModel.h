@@ -21,6 +21,8 @@ public:
     const SlotPadInfoData& getPad (int idx) const { return pads.at ((size_t) idx); }
 
     void invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) override;
+
+    void invokeAssignAudioFilesCmd (const int& slotIdx, const juce::StringArray& paths) override;
     void invokeChangeGainDbCmd (const int& slotIdx, const float& gainDb) override;
     void invokeBeginEditGesture() override;
     void invokeEndEditGesture() override;

@@ -2,6 +2,7 @@
 
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/slot/EditableTextCustomComponent.h"
+#include "padkit/slot/FileDropRouter.h"
 #include "padkit/slot/LoopColumnCustomComponent.h"
 #include "padkit/slot/NumberColumnCustomComponent.h"
 #include "padkit/slot/SlotSvgImages.h"
@@ -205,6 +206,8 @@ SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse, ISlotPadCommandDisp
     { onRowsMoved (source, target); };
     table->itemDroppedCallback = [this] (int row, const juce::String& path)
     { onItemDropped (row, path); };
+    table->filesDroppedCallback = [this] (int row, const juce::StringArray& paths)
+    { onFilesDropped (row, paths); };
     table->keyPressedCallback = [this] (int row, const juce::KeyPress& key)
     { return onKeyPressed (row, key); };
     table->rightClickCallback = [this] (int row)
@@ -222,6 +225,8 @@ SlotView::SlotView (ISlotCommandDispatcher& dispatcherToUse, ISlotPadCommandDisp
         {
             padPanels[(size_t) i] = std::make_unique<SlotPadPanel> (*padDispatcher, i);
             padPanels[(size_t) i]->addChangeListener (this);
+            padPanels[(size_t) i]->slotHasAudio = [this] (int slot)
+            { return hasAudio (slot); };
             addAndMakeVisible (*padPanels[(size_t) i]);
         }
     }
@@ -419,19 +424,30 @@ void SlotView::onItemPasted (int row)
 
 void SlotView::onItemDropped (int row, const juce::String& path)
 {
-    if (! isValidRow (row) || path.isEmpty())
+    onFilesDropped (row, juce::StringArray (path));
+}
+
+void SlotView::onFilesDropped (int row, const juce::StringArray& paths)
+{
+    if (! isValidRow (row) || paths.isEmpty() || paths[0].isEmpty())
         return;
 
-    auto assign = [safeThis = juce::Component::SafePointer<SlotView> (this), row, path]
+    const juce::Component::SafePointer<SlotView> safeThis (this);
+    FileDropRouter::Actions actions;
+    actions.slotHasAudio = [this] (int slot)
+    { return hasAudio (slot); };
+    actions.assignOne = [safeThis, row] (const juce::File& file)
     {
         if (safeThis != nullptr)
-            safeThis->dispatcher.invokeAssignAudioCmd (row, juce::File (path));
+            safeThis->dispatcher.invokeAssignAudioCmd (row, file);
+    };
+    actions.assignMany = [safeThis, row] (const juce::StringArray& many)
+    {
+        if (safeThis != nullptr)
+            safeThis->dispatcher.invokeAssignAudioFilesCmd (row, many);
     };
 
-    if (hasAudio (row))
-        padkit::ui::DialogHelper::showSlotOverwriteConfirmation (assign);
-    else
-        assign();
+    FileDropRouter::route (paths, row, actions);
 }
 
 void SlotView::onNameEdited (int row, const juce::String& text)

@@ -103,6 +103,7 @@ public:
     /** A sample or file dropped on a row, after confirmation when the row
         holds audio. */
     void onItemDropped (int row, const juce::String& path);
+    void onFilesDropped (int row, const juce::StringArray& paths);
 
     //==============================================================================
     // Used by the table, its model and its cells.

@@ -2,6 +2,7 @@
 
 #include "common/ThreadRules.h"
 #include "padkit/slot/AssignAudioCmd.h"
+#include "padkit/slot/AssignAudioFilesCmd.h"
 #include "padkit/slot/ChangeSlotNameCmd.h"
 #include "padkit/slot/CopySlotCmd.h"
 #include "padkit/slot/CutSlotCmd.h"
@@ -60,6 +61,7 @@ void SlotViewModel::removeObserver (SlotObserver* observer)
 }
 
 void SlotViewModel::invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) { AssignAudioCmd (mediator, slotIdx, file).execute(); }
+void SlotViewModel::invokeAssignAudioFilesCmd (const int& slotIdx, const juce::StringArray& paths) { AssignAudioFilesCmd (mediator, slotIdx, paths).execute(); }
 void SlotViewModel::invokeSelectSlotCmd (const int& slotIdx) { SelectSlotCmd (mediator, slotIdx).execute(); }
 void SlotViewModel::invokeSwapSlotCmd (const int& fromIdx, const int& toIdx) { SwapSlotCmd (mediator, fromIdx, toIdx).execute(); }
 void SlotViewModel::invokeDeleteSlotCmd (const int& slotIdx) { DeleteSlotCmd (mediator, slotIdx).execute(); }

@@ -20,6 +20,8 @@ public:
     const SlotRowInfoData& getRow (int idx) const { return rows.at ((size_t) idx); }
 
     void invokeAssignAudioCmd (const int& slotIdx, const juce::File& file) override;
+
+    void invokeAssignAudioFilesCmd (const int& slotIdx, const juce::StringArray& paths) override;
     void invokeSelectSlotCmd (const int& slotIdx) override;
     void invokeSwapSlotCmd (const int& fromIdx, const int& toIdx) override;
     void invokeDeleteSlotCmd (const int& slotIdx) override;

@@ -4,11 +4,13 @@
 #include "common/AppSettings.h"
 #include "common/ThreadRules.h"
 #include "common/UserFolders.h"
+#include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/ui/AlertLayout.h"
 #include "padkit/ui/CommandThread.h"
 #include "padkit/ui/ILongCommandFactory.h"
 #include "padkit/ui/WindowTaskProgress.h"
+#include "padkit/ui/DriveEjectOffer.h"
 
 #include <optional>
 #include <stdexcept>
@@ -89,6 +91,25 @@ namespace
             }
 
             DialogHelper::showCommandCompleteDialog (window);
+        };
+    }
+
+    /** The export's task: as a menu task, and its completion offers to eject the drive. */
+    DialogHelper::CommandThread::Task makeExportTask (ILongCommandFactory& commands, const juce::File& root)
+    {
+        return [&commands, root] (juce::ThreadWithProgressWindow* window)
+        {
+            try
+            {
+                WindowTaskProgress progress (window);
+                commands.createExportCommand (root, &progress)->execute();
+            }
+            catch (const std::exception&)
+            {
+                return;
+            }
+
+            DialogHelper::showCommandCompleteDialog (window, root);
         };
     }
 } // namespace
@@ -297,10 +318,14 @@ void DialogHelper::showDriveSelectionDialog (const juce::String& title, std::fun
 
     if (names.isEmpty())
     {
-        auto& alert = createAlert (title, TRANS ("No available drives found."));
+        // Not a dead end: say how to get a drive, and offer any folder instead.
+        auto& alert = createAlert (title, TRANS ("No available drives found.") + "\n" + TRANS ("Insert a USB drive formatted FAT32 or exFAT and mount it, or choose a folder to use in its place."));
+        // OK first: the first button takes the keyboard focus, and Return
+        // presses the focused button.
         alert.addButton (TRANS ("OK"), 1, returnKey);
+        alert.addButton (TRANS ("Choose a folder..."), chooseFolderResult);
         addIcon (alert, MessageBoxIconTypeComponent::InfoIcon);
-        enterModal (alert, getOkCancelCallback (nullptr));
+        enterModal (alert, getDriveSelectionCallback (std::move (onDrive)));
         return;
     }
 
@@ -308,8 +333,20 @@ void DialogHelper::showDriveSelectionDialog (const juce::String& title, std::fun
     alert.addComboBox ("drives", names, TRANS ("Available Drives"));
     alert.addButton (TRANS ("OK"), 1, returnKey);
     alert.addButton (TRANS ("Cancel"), 0, escapeKey);
+    alert.addButton (TRANS ("Choose a folder..."), chooseFolderResult);
     addIcon (alert, MessageBoxIconTypeComponent::QuestionIcon);
     enterModal (alert, getDriveSelectionCallback (std::move (onDrive)));
+}
+
+void DialogHelper::showDeviceFolderChooser (const juce::String& title, std::function<void (juce::File)> onDrive)
+{
+    fc = std::make_unique<juce::FileChooser> (title, getChooserFolder(), juce::String(), true);
+    launchChooser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                   [onDrive = std::move (onDrive)] (const juce::File& folder)
+                   {
+                       if (onDrive != nullptr && folder.isDirectory())
+                           onDrive (padkit::dataset::DeviceLayout::getRootForChosenFolder (folder));
+                   });
 }
 
 void DialogHelper::showExportDialog (ILongCommandFactory& commands)
@@ -317,7 +354,7 @@ void DialogHelper::showExportDialog (ILongCommandFactory& commands)
     showDriveSelectionDialog (TRANS ("Export"), [&commands] (juce::File root)
                               { startCommand (TRANS ("Export"),
                                               TRANS ("*Do not remove the storage device until the processing is complete."),
-                                              makeMenuTask (commands, &ILongCommandFactory::createExportCommand, root)); });
+                                              makeExportTask (commands, root)); });
 }
 
 void DialogHelper::showImportDialog (ILongCommandFactory& commands)
@@ -453,7 +490,7 @@ bool DialogHelper::startCommand (const juce::String& title, const juce::String& 
     return true;
 }
 
-void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* window)
+void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* window, const juce::File& exportRoot)
 {
     if (window == nullptr)
         return;
@@ -469,7 +506,14 @@ void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* wi
 
     const auto title = progressAlert->getName();
 
-    juce::MessageManager::callAsync ([safeAlert = juce::Component::SafePointer<juce::AlertWindow> (progressAlert), progressWindow, title]
+    // Only a drive from the list can be ejected, not a folder chosen instead.
+    auto ejectable = false;
+    for (const auto& volume : exportRoot != juce::File() ? scanVolumes() : juce::Array<common::RemovableVolumeList::Volume>())
+        ejectable = ejectable || volume.root == exportRoot;
+
+    const auto ejectAvailable = ejectable && DriveEjectOffer::isAvailable();
+
+    juce::MessageManager::callAsync ([safeAlert = juce::Component::SafePointer<juce::AlertWindow> (progressAlert), progressWindow, title, ejectable, ejectAvailable, exportRoot]
                                      {
                                          // Gone means the editor was closed meanwhile: nothing left to tell.
                                          if (safeAlert == nullptr)
@@ -483,8 +527,13 @@ void DialogHelper::showCommandCompleteDialog (juce::ThreadWithProgressWindow* wi
                                          repaintDesktopWindows();
 
                                          auto& alert = createAlert (title, TRANS ("Completed."));
-                                         alert.addButton (TRANS ("OK"), 0);
-                                         enterModal (alert, getOkCancelCallback (nullptr)); });
+                                         alert.addButton (TRANS ("OK"), 0, ejectable ? returnKey : juce::KeyPress());
+
+                                         if (! ejectable)
+                                             return enterModal (alert, getOkCancelCallback (nullptr));
+
+                                         DriveEjectOffer::addButton (alert, ejectAvailable);
+                                         enterModal (alert, getEjectCallback (exportRoot)); });
 }
 
 void DialogHelper::deleteAllResources()
@@ -566,6 +615,24 @@ juce::ModalComponentManager::Callback* DialogHelper::getBpmInputCallback (std::f
                                                         enterModal (*alert, getBpmInputCallback (isBpmAccepted)); });
 }
 
+juce::ModalComponentManager::Callback* DialogHelper::getEjectCallback (const juce::File& mountPoint)
+{
+    juce::Component::SafePointer<juce::AlertWindow> alert (asyncAlertWindow.get());
+
+    return juce::ModalCallbackFunction::create ([alert, mountPoint] (int result)
+                                                {
+                                                    destroyAlert (alert.getComponent());
+
+                                                    if (result != DriveEjectOffer::ejectResult)
+                                                        return;
+
+                                                    DriveEjectOffer::eject (mountPoint, [] (const juce::String& text)
+                                                                            {
+                                                                                auto& outcome = createAlert (TRANS ("Eject"), text);
+                                                                                outcome.addButton (TRANS ("OK"), 0, returnKey);
+                                                                                enterModal (outcome, getOkCancelCallback (nullptr)); }); });
+}
+
 juce::ModalComponentManager::Callback* DialogHelper::getDriveSelectionCallback (std::function<void (juce::File)> onDrive)
 {
     juce::Component::SafePointer<juce::AlertWindow> alert (asyncAlertWindow.get());
@@ -576,6 +643,14 @@ juce::ModalComponentManager::Callback* DialogHelper::getDriveSelectionCallback (
                                                         return;
 
                                                     alert->setVisible (false);
+
+                                                    if (result == chooseFolderResult)
+                                                    {
+                                                        const auto title = alert->getName();
+                                                        destroyAlert (alert.getComponent());
+                                                        return showDeviceFolderChooser (title, onDrive);
+                                                    }
+
                                                     auto* combo = alert->getComboBoxComponent ("drives");
 
                                                     if (result == 0 || combo == nullptr)

@@ -44,7 +44,16 @@ public:
     static void showSlotDetailBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted);
     static void showBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted);
 
+    /** The removable drives to pick from, or where there is none how to get
+        one; either way "Choose a folder..." takes any folder instead. */
     static void showDriveSelectionDialog (const juce::String& title, std::function<void (juce::File)> onDrive);
+
+    /** A folder chooser whose choice stands for a drive's root (see
+        DeviceLayout::getRootForChosenFolder). */
+    static void showDeviceFolderChooser (const juce::String& title, std::function<void (juce::File)> onDrive);
+
+    /** The modal result of the drive dialogs' "Choose a folder..." button. */
+    static constexpr int chooseFolderResult = 2;
 
     static void showExportDialog (ILongCommandFactory& commands);
     static void showImportDialog (ILongCommandFactory& commands);
@@ -52,8 +61,9 @@ public:
     static void showRestoreDialog (ILongCommandFactory& commands);
 
     /** Called on the command thread after a command succeeded: shows the
-        "Completed." alert unless the user cancelled. */
-    static void showCommandCompleteDialog (juce::ThreadWithProgressWindow* window);
+        "Completed." alert unless the user cancelled. After an export to a
+        removable drive (exportRoot) the alert also offers to eject it. */
+    static void showCommandCompleteDialog (juce::ThreadWithProgressWindow* window, const juce::File& exportRoot = {});
 
     /** Cancels a running long command and waits for it to stop, then destroys
         the file chooser, the alert and the icon marker. */
@@ -113,5 +123,6 @@ private:
     static juce::ModalComponentManager::Callback* getSaveAsCallback (std::function<bool (const juce::String&)> isNameAccepted, int maxLength);
     static juce::ModalComponentManager::Callback* getBpmInputCallback (std::function<bool (const juce::String&)> isBpmAccepted);
     static juce::ModalComponentManager::Callback* getDriveSelectionCallback (std::function<void (juce::File)> onDrive);
+    static juce::ModalComponentManager::Callback* getEjectCallback (const juce::File& mountPoint);
 };
 } // namespace padkit::ui

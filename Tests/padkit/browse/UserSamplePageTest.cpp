@@ -108,9 +108,31 @@ TEST_F (UserPageFixture, MusicAndDesktopComeFromTheUserFolderSettingsWithTheirFa
     openPage();
     auto& root = *page->getTree().getRootItem();
     // A disabled music folder ("$HOME/") falls back to ~/Music; the desktop is renamed.
-    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk"));
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|home|Music|Desk"));
     EXPECT_NE (findRow (dir / "home/Music"), nullptr);
-    EXPECT_EQ (page->getSourceNames().joinIntoString ("|"), "Music|Desktop");
+    EXPECT_EQ (page->getSourceNames().joinIntoString ("|"), "Home|Music|Desktop");
+}
+
+TEST_F (UserPageFixture, PlacesAreHomeTheUserFoldersThatExistAndTheBookmarks)
+{
+    makeFiles ({ "home/Downloads/a.wav", "home/Projects/Live Set/b.wav", "home/.hidden/c.wav", "elsewhere/d.wav" });
+    (dir / "config/gtk-3.0").createDirectory();
+    const auto live = dir / "home/Projects/Live Set";
+    (dir / "config/gtk-3.0/bookmarks").replaceWithText ("file://" + juce::URL::addEscapeChars (live.getFullPathName(), false) + "\n" + "file://" + (dir / "elsewhere").getFullPathName() + " Field recordings\n" + "file://" + (dir / "home/Music").getFullPathName() + " Music again\n" + "sftp://server/share Remote\n" + "file://" + (dir / "missing").getFullPathName() + "\n");
+    openPage();
+
+    // Documents does not exist; the music folder is listed once; only local folders that exist.
+    EXPECT_EQ (page->getSourceNames().joinIntoString ("|"), "Home|Music|Desktop|Downloads|Live Set|Field recordings");
+    auto& root = *page->getTree().getRootItem();
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|home|Music|Desk|Downloads|Live Set|elsewhere"));
+
+    // Home's rows leave hidden folders out.
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  {
+                                      if (auto* home = findRow (dir / "home"))
+                                          home->setOpen (true);
+                                      return findRow (dir / "home/Projects") != nullptr; }));
+    EXPECT_TRUE (rowsBecome (*findRow (dir / "home"), "Desk|Downloads|Music|Projects|Samples"));
 }
 
 TEST_F (UserPageFixture, PinnedFoldersPersistOnceEachAndUnpinningRemovesThem)
@@ -146,7 +168,7 @@ TEST_F (UserPageFixture, PinnedFoldersPersistOnceEachAndUnpinningRemovesThem)
 TEST_F (UserPageFixture, TheMenuOffersWhatEachRowAllows)
 {
     openPage();
-    ASSERT_TRUE (rowsBecome (*page->getTree().getRootItem(), "PinnedFolders|Music|Desk"));
+    ASSERT_TRUE (rowsBecome (*page->getTree().getRootItem(), "PinnedFolders|home|Music|Desk"));
     auto* music = findRow (dir / "home/Music");
     ASSERT_NE (music, nullptr);
     music->setOpen (true);
@@ -160,7 +182,7 @@ TEST_F (UserPageFixture, TheMenuOffersWhatEachRowAllows)
     EXPECT_EQ (menuTexts (*music).joinIntoString ("|"), "Show in file manager");
     EXPECT_EQ (menuTexts (*loops).joinIntoString ("|"), "Pin|-|Show in file manager");
     EXPECT_EQ (menuTexts (*kick).joinIntoString ("|"), "Preview play|-|Show in file manager");
-    EXPECT_TRUE (menuTexts (page->getPinnedFoldersItem()).isEmpty());
+    EXPECT_EQ (menuTexts (page->getPinnedFoldersItem()).joinIntoString ("|"), "Pin a folder...");
 
     page->pin (loops->getUniqueName());
     EXPECT_EQ (menuTexts (*loops).joinIntoString ("|"), "Pin (off)|-|Show in file manager");
@@ -184,7 +206,7 @@ TEST_F (UserPageFixture, AMountedVolumeAppearsAboutASecondLaterAndGoesWhenUnmoun
     (stick.getChildFile ("Drums")).createDirectory();
     openPage();
     auto& root = *page->getTree().getRootItem();
-    ASSERT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk"));
+    ASSERT_TRUE (rowsBecome (root, "PinnedFolders|home|Music|Desk"));
 
     system.addDisk ("sdb", "8:16", "pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0", true, "Cruzer Blade");
     system.addPartition ("sdb", "sdb1", "8:17");
@@ -193,7 +215,7 @@ TEST_F (UserPageFixture, AMountedVolumeAppearsAboutASecondLaterAndGoesWhenUnmoun
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return page->getSourceNames().contains (stick.getFullPathName()); },
                                   5000));
-    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk|STICK"));
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|home|Music|Desk|STICK"));
     auto* volumeRow = findRow (stick);
     ASSERT_NE (volumeRow, nullptr);
     EXPECT_EQ (menuTexts (*volumeRow).joinIntoString ("|"), "Show in file manager");
@@ -202,5 +224,5 @@ TEST_F (UserPageFixture, AMountedVolumeAppearsAboutASecondLaterAndGoesWhenUnmoun
     ASSERT_TRUE (test::pumpUntil ([&]
                                   { return ! page->getSourceNames().contains (stick.getFullPathName()); },
                                   5000));
-    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|Music|Desk"));
+    EXPECT_TRUE (rowsBecome (root, "PinnedFolders|home|Music|Desk"));
 }
