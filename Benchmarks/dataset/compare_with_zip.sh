@@ -5,6 +5,7 @@
 # PROJECT_DIR must hold a data set (model/, bankcollection/); the benchmark
 # program leaves one in $TMPDIR/zento8-backup-bench/project when run with
 #   ZENTO_BENCH_KEEP_DATA=1 zento8_benchmarks --benchmark_filter=Backup
+# or, without the benchmark program, Benchmarks/dataset/make_full_set.sh makes it.
 set -eu
 zento8=$1 project=$2 work=$3
 mkdir -p "$work"

@@ -59,13 +59,19 @@ namespace
         return 0;
     }
 
-    int runDeviceCommand (const juce::StringArray& args, bool importing)
+    int runDeviceCommand (juce::StringArray args, bool importing)
     {
         const juce::String name (importing ? "import" : "export");
 
+        // Reading every file back from the drive is on unless switched off.
+        const auto verify = importing || ! args.contains ("--no-verify");
+
+        if (! importing)
+            args.removeString ("--no-verify");
+
         if (args.size() != 1)
         {
-            std::cerr << "usage: zento8 [--data-dir DIR] " << name << " DRIVE\n";
+            std::cerr << "usage: zento8 [--data-dir DIR] " << name << (importing ? "" : " [--no-verify]") << " DRIVE\n";
             return 2;
         }
 
@@ -108,6 +114,7 @@ namespace
         }
 
         auto& service = session.getService();
+        service.getDataSet().setVerifyAfterExport (verify);
         bool ok = false;
 
         {
@@ -147,7 +154,7 @@ namespace
 
     const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)", runDrives);
 
-    const CommandRegistrar exportCommand ("export", "export DRIVE", "write the device set to the drive mounted at DRIVE", [] (const juce::StringArray& args)
+    const CommandRegistrar exportCommand ("export", "export [--no-verify] DRIVE", "write the device set to the drive mounted at DRIVE and read it back (--no-verify: do not read it back)", [] (const juce::StringArray& args)
                                           { return runDeviceCommand (args, false); });
 
     const CommandRegistrar importCommand ("import", "import DRIVE", "replace the device set by the one on the drive mounted at DRIVE", [] (const juce::StringArray& args)

@@ -16,6 +16,10 @@ namespace padkit::ui
 {
 class MessageManager;
 }
+namespace padkit
+{
+class ExportVerifySetting;
+}
 namespace padkit::browse
 {
 class BrowseViewModel;
@@ -86,6 +90,7 @@ private:
     void layOutViews();
 
     std::unique_ptr<padkit::service::PadkitService> service;
+    std::unique_ptr<ExportVerifySetting> exportVerifySetting;
     juce::Component messageHost;
     std::unique_ptr<padkit::ui::MessageManager> messageManager;
     std::unique_ptr<padkit::service::MessageResolver> messageResolver;

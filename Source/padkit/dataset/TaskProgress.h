@@ -24,6 +24,25 @@ public:
     }
 };
 
+/** Passes progress on to another one, scaled into its range from 0 to share:
+    for the first part of an operation that has more to do afterwards. */
+class ScaledTaskProgress final : public TaskProgress
+{
+public:
+    ScaledTaskProgress (TaskProgress& target, double shareOfTarget) noexcept
+        : owner (target)
+        , share (shareOfTarget)
+    {
+    }
+
+    bool shouldCancel() override { return owner.shouldCancel(); }
+    void setProgress (double proportion) override { owner.setProgress (proportion * share); }
+
+private:
+    TaskProgress& owner;
+    double share;
+};
+
 /** Reports to a progress window; with no window nothing is reported and
     nothing is ever cancelled. */
 class WindowTaskProgress final : public TaskProgress

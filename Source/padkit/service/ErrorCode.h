@@ -19,9 +19,12 @@ enum class ErrorCode
     Unspecified = 11,
 
     /** Export refused a drive whose device folders lead elsewhere. */
-    UnsafeDrive = 12
+    UnsafeDrive = 12,
+
+    /** A file the export wrote read back differently from the drive. */
+    VerifyFailed = 13
 };
 
 /** The highest code that has a text. */
-inline constexpr ErrorCode lastErrorCode = ErrorCode::UnsafeDrive;
+inline constexpr ErrorCode lastErrorCode = ErrorCode::VerifyFailed;
 } // namespace padkit::service

@@ -34,6 +34,8 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
             return "An error has occurred.";
         case ErrorCode::UnsafeDrive:
             return "A folder or file on this drive is a link to another place. Nothing was written.";
+        case ErrorCode::VerifyFailed:
+            return "This file reads back from the drive differently from what was written. The drive may be faulty: export again, or use another drive.";
     }
 
     return {};
