@@ -8,6 +8,7 @@ MainPreferences::MainPreferences (common::AppSettings& settingsIn)
     , binder (settingsIn)
     , tooltips (binder.bindBool (common::AppSettings::PidShowTooltips, &common::AppSettings::getShowTooltips, &common::AppSettings::setShowTooltips))
     , autoUpdate (binder.bindBool (common::AppSettings::PidAutoUpdate, &common::AppSettings::getAutoUpdate, &common::AppSettings::setAutoUpdate))
+    , verifyAfterExport (binder.bindBool (common::AppSettings::PidVerifyAfterExport, &common::AppSettings::getVerifyAfterExport, &common::AppSettings::setVerifyAfterExport))
     , language (binder.bind (
           common::AppSettings::PidGuiLangId,
           [] (const common::AppSettings& s)
@@ -31,6 +32,8 @@ juce::Array<preferences::PreferencesSection*> MainPreferences::createSections()
     // A build without an update address has nothing to check: no switch that does nothing.
     if (common::updater::Updater::isConfiguredInBuild())
         application->addToggleButton ("Check for updates automatically", {}, autoUpdate);
+
+    application->addToggleButton ("Verify after export", {}, verifyAfterExport);
 
     application->addLabel ("Language", juce::Justification::bottomLeft, {})
         .addComboBox (languageNames, {}, language);

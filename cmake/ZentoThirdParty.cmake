@@ -19,3 +19,6 @@ target_include_directories(zento_mpg123_headers INTERFACE "${ZENTO_MPG123_INCLUD
 add_library(zento_av_headers INTERFACE)
 target_include_directories(zento_av_headers INTERFACE ${ZENTO_AV_INCLUDE_DIRS})
 target_compile_options(zento_av_headers INTERFACE ${ZENTO_AV_CFLAGS_OTHER})
+
+# Backups deflate whole small entries with libdeflate on every core.
+pkg_check_modules(ZENTO_DEFLATE REQUIRED IMPORTED_TARGET libdeflate)

@@ -7,6 +7,7 @@
 #   ZENTO_BENCH_DATA_DIR=DIR ZENTO_BENCH_KEEP_DATA=1 zento8_benchmarks --benchmark_filter=Backup
 # hyperfine's results go to backup.json and restore.json in ZENTO_BENCH_RESULTS
 # (or WORK_DIR); ZENTO_BENCH_QUICK=1 makes one run of each without warm-up.
+# Without the benchmark program, Benchmarks/dataset/make_full_set.sh makes it.
 set -eu
 zento8=$1 project=$2 work=$3
 results=${ZENTO_BENCH_RESULTS:-$work}

@@ -66,9 +66,15 @@ namespace
         const auto eject = ! importing && args.contains ("--eject");
         args.removeString ("--eject");
 
+        // Reading every file back from the drive is on unless switched off.
+        const auto verify = importing || ! args.contains ("--no-verify");
+
+        if (! importing)
+            args.removeString ("--no-verify");
+
         if (args.size() != 1)
         {
-            std::cerr << "usage: zento8 [--data-dir DIR] " << name << (importing ? " DRIVE" : " DRIVE [--eject]") << "\n";
+            std::cerr << "usage: zento8 [--data-dir DIR] " << name << (importing ? " DRIVE" : " [--no-verify] DRIVE [--eject]") << "\n";
             return 2;
         }
 
@@ -111,6 +117,7 @@ namespace
         }
 
         auto& service = session.getService();
+        service.getDataSet().setVerifyAfterExport (verify);
         bool ok = false;
 
         {
@@ -166,7 +173,7 @@ namespace
 
     const CommandRegistrar drivesCommand ("drives", "drives", "list the writable removable and external drives (name, folder, file system, media, removable)", runDrives);
 
-    const CommandRegistrar exportCommand ("export", "export DRIVE [--eject]", "write the device set to the drive mounted at DRIVE (or any folder); --eject unmounts and powers off the drive afterwards", [] (const juce::StringArray& args)
+    const CommandRegistrar exportCommand ("export", "export [--no-verify] DRIVE [--eject]", "write the device set to the drive mounted at DRIVE (or any folder) and read it back (--no-verify: do not read it back); --eject unmounts and powers off the drive afterwards", [] (const juce::StringArray& args)
                                           { return runDeviceCommand (args, false); });
 
     const CommandRegistrar importCommand ("import", "import DRIVE", "replace the device set by the one on the drive mounted at DRIVE", [] (const juce::StringArray& args)

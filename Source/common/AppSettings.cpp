@@ -11,6 +11,7 @@ const juce::Identifier AppSettings::PidWarnOverwriting ("WarnOverwriting");
 const juce::Identifier AppSettings::PidWarnDeleting ("WarnDeleting");
 const juce::Identifier AppSettings::PidShowTooltips ("ShowTooltips");
 const juce::Identifier AppSettings::PidAutoUpdate ("AutoUpdate");
+const juce::Identifier AppSettings::PidVerifyAfterExport ("VerifyAfterExport");
 const juce::Identifier AppSettings::PidGuiLangId ("GuiLangId");
 
 namespace
@@ -169,6 +170,8 @@ bool AppSettings::getShowTooltips() const { return getProperty (PidShowTooltips,
 void AppSettings::setShowTooltips (bool value) { setProperty (PidShowTooltips, value); }
 bool AppSettings::getAutoUpdate() const { return getProperty (PidAutoUpdate, true); }
 void AppSettings::setAutoUpdate (bool value) { setProperty (PidAutoUpdate, value); }
+bool AppSettings::getVerifyAfterExport() const { return getProperty (PidVerifyAfterExport, true); }
+void AppSettings::setVerifyAfterExport (bool value) { setProperty (PidVerifyAfterExport, value); }
 
 juce::String AppSettings::getGuiLangId() const
 {

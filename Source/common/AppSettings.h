@@ -32,6 +32,7 @@ public:
     static const juce::Identifier PidShowTooltips;
     static const juce::Identifier PidAutoUpdate;
     static const juce::Identifier PidGuiLangId;
+    static const juce::Identifier PidVerifyAfterExport;
 
     /** Uses the settings folder and translations folder of AppConstants. */
     AppSettings();
@@ -55,6 +56,8 @@ public:
     void setShowTooltips (bool value);
     bool getAutoUpdate() const;
     void setAutoUpdate (bool value);
+    bool getVerifyAfterExport() const;
+    void setVerifyAfterExport (bool value);
 
     juce::String getGuiLangId() const;
     int getGuiLangIdAsIndex() const;

@@ -265,8 +265,15 @@ juce::Result CheckedFileWriter::commit()
     if (status.wasOk() && stepFails (ScopedFault::Step::flush))
         fail ("flush", ENOSPC);
 
-    if (status.wasOk() && (stepFails (ScopedFault::Step::sync) || ::fsync (fd) != 0))
+    const auto syncNow = ! ScopedDeferredSync::isActive();
+
+    if (status.wasOk() && (stepFails (ScopedFault::Step::sync) || (syncNow && ::fsync (fd) != 0)))
         fail ("sync", stepFails (ScopedFault::Step::sync) ? EIO : errno);
+
+    // Deferred: the writing to the device starts now, while the next file is
+    // written, so the one sync at the end has less left to wait for.
+    if (status.wasOk() && ! syncNow)
+        ::sync_file_range (fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
     if (status.wasOk())
     {
@@ -309,7 +316,7 @@ juce::Result CheckedFileWriter::commit()
 
     // The rename itself must be on the disk before anything relies on it
     // (such as deleting the samples the new file no longer names).
-    if (! FileSystemSync::syncFolderEntries (target.getParentDirectory()))
+    if (syncNow && ! FileSystemSync::syncFolderEntries (target.getParentDirectory()))
         fail ("sync the folder of", errno);
 
     return status;
@@ -391,6 +398,15 @@ juce::Result CheckedFileWriter::copyFile (const juce::File& source, const juce::
 }
 
 //==============================================================================
+namespace
+{
+    thread_local int deferredSyncDepth = 0;
+} // namespace
+
+CheckedFileWriter::ScopedDeferredSync::ScopedDeferredSync() { ++deferredSyncDepth; }
+CheckedFileWriter::ScopedDeferredSync::~ScopedDeferredSync() { --deferredSyncDepth; }
+bool CheckedFileWriter::ScopedDeferredSync::isActive() noexcept { return deferredSyncDepth > 0; }
+
 CheckedFileWriter::ScopedFault::ScopedFault (juce::int64 failAfterBytes)
 {
     faultBytesLeft = juce::jmax ((juce::int64) 0, failAfterBytes);

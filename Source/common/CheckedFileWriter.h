@@ -60,6 +60,24 @@ public:
     static juce::Result copyFile (const juce::File& source, const juce::File& target);
 
     //==============================================================================
+    /** While one is alive, the commits made on its thread skip the fsync of
+        the file and of its folder; every other step stays checked. Whoever
+        makes one promises to sync the whole file system
+        (FileSystemSync::syncFileSystemOf) and check the result before relying
+        on the files or calling them done: on a USB stick one sync of the
+        drive costs far less than one per file. */
+    class ScopedDeferredSync
+    {
+    public:
+        ScopedDeferredSync();
+        ~ScopedDeferredSync();
+
+        static bool isActive() noexcept;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedDeferredSync)
+    };
+
+    //==============================================================================
     /** The seam for testing failures of the disk: while one is alive, every
         checked write of the process behaves as if the disk were full after the
         given number of bytes, or fails at the given step. */

@@ -4,6 +4,7 @@
 #include "common/crash/CrashReporter.h"
 #include "common/player/AudioPlayer.h"
 #include "padkit/LongCommandFactory.h"
+#include "padkit/ExportVerifySetting.h"
 #include "padkit/PadkitSvgImages.h"
 #include "padkit/bank/BankView.h"
 #include "padkit/bank/BankViewModel.h"
@@ -31,6 +32,7 @@ PadkitComponent::PadkitComponent()
 {
     // The service opens the data set: model.json and bankcollection.json are read here.
     service = std::make_unique<padkit::service::PadkitService>();
+    exportVerifySetting = std::make_unique<ExportVerifySetting> (service->getDataSet());
 
     addAndMakeVisible (messageHost);
     messageHost.setAlwaysOnTop (true);

@@ -18,6 +18,11 @@ namespace padkit::ui
 class EditorUserInterface;
 class MessageManager;
 } // namespace padkit::ui
+
+namespace padkit
+{
+class ExportVerifySetting;
+}
 namespace padkit::browse
 {
 class BrowseViewModel;
@@ -93,6 +98,7 @@ private:
 
     std::unique_ptr<padkit::service::PadkitService> service;
     padkit::ui::ProgressTaskRunner taskRunner;
+    std::unique_ptr<ExportVerifySetting> exportVerifySetting;
     juce::Component messageHost;
     std::unique_ptr<padkit::ui::MessageManager> messageManager;
     std::unique_ptr<LongCommandFactory> longCommands;

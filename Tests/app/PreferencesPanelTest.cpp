@@ -56,7 +56,8 @@ struct PreferencesPanelFixture : ::testing::Test
     }
 
     // Below the update switch, when the build offers one.
-    static int languageComboIndex() { return common::updater::Updater::isConfiguredInBuild() ? 3 : 2; }
+    static int verifyToggleIndex() { return common::updater::Updater::isConfiguredInBuild() ? 2 : 1; }
+    static int languageComboIndex() { return verifyToggleIndex() + 2; }
 
     bool preferencesOffered()
     {
@@ -92,7 +93,7 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
     EXPECT_EQ (p.getSection (2)->getName(), "Application Settings");
     // The update switch is there only when the build has an update address.
     const bool updatesOffered = common::updater::Updater::isConfiguredInBuild();
-    juce::StringArray expected ({ "List Item Operation Settings", "Confirm when overwriting", "Confirm when deleting", "Interface", "Show tooltips", "Application Settings", "Language" });
+    juce::StringArray expected ({ "List Item Operation Settings", "Confirm when overwriting", "Confirm when deleting", "Interface", "Show tooltips", "Application Settings", "Verify after export", "Language" });
     if (updatesOffered)
         expected.insert (6, "Check for updates automatically");
     EXPECT_EQ (visibleTexts(), expected);
@@ -121,7 +122,7 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
         int section, index;
         const juce::Identifier& key;
     };
-    for (const auto& c : { Case{ 0, 1, common::AppSettings::PidWarnOverwriting }, Case{ 0, 2, common::AppSettings::PidWarnDeleting }, Case{ 1, 1, common::AppSettings::PidShowTooltips }, Case{ 2, 1, common::AppSettings::PidAutoUpdate } })
+    for (const auto& c : { Case{ 0, 1, common::AppSettings::PidWarnOverwriting }, Case{ 0, 2, common::AppSettings::PidWarnDeleting }, Case{ 1, 1, common::AppSettings::PidShowTooltips }, Case{ 2, 1, common::AppSettings::PidAutoUpdate }, Case{ 2, verifyToggleIndex(), common::AppSettings::PidVerifyAfterExport } })
     {
         if (&c.key == &common::AppSettings::PidAutoUpdate && ! updatesOffered)
             continue;

@@ -194,6 +194,26 @@ TEST (DeviceCommands, AFailedImportChangesNothing)
     EXPECT_TRUE ((drive / "Orvelle/ZENTO-8/01/Kick.wav").existsAsFile());
 }
 
+TEST (DeviceCommands, ExportReadsBackUnlessSwitchedOff)
+{
+    test::ScopedTempDir drive;
+    StoredDataSet a;
+    a.fill (0, 0, "Kick", 4800);
+    a.store();
+    const auto project = a.project.get().getFullPathName();
+
+    const auto unverified = test::runTool (a.scratch.get(), { "--data-dir", project, "export", "--no-verify", drive.get().getFullPathName() });
+    ASSERT_EQ (unverified.status, 0) << unverified.err;
+    EXPECT_TRUE ((drive / "Orvelle/ZENTO-8/01/Kick.wav").existsAsFile());
+
+    ASSERT_EQ (test::runTool (a.scratch.get(), a.args ("export", drive.get())).status, 0);
+
+    // Import reads the drive anyway: the switch is not one of its own.
+    const auto import = test::runTool (a.scratch.get(), { "--data-dir", project, "import", "--no-verify", drive.get().getFullPathName() });
+    EXPECT_EQ (import.status, 2);
+    EXPECT_TRUE (import.err.contains ("usage")) << import.err;
+}
+
 TEST (DeviceCommands, DrivesListsOneVolumePerLine)
 {
     test::ScopedTempDir root;

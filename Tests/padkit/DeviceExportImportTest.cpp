@@ -124,6 +124,8 @@ TEST_F (DeviceTest, ExportWritesTheLayoutWithOneFolderPerBank)
     slot (0, 1).setBpmX100 (12000);
     model().setFavoriteIndex (1);
 
+    // Without the reading back the bar counts the slots alone.
+    dataSet->setVerifyAfterExport (false);
     RecordingProgress progress;
     ASSERT_TRUE (dataSet->exportToDevice (drive.get(), progress).wasOk());
 
@@ -170,6 +172,15 @@ TEST_F (DeviceTest, ExportWritesTheLayoutWithOneFolderPerBank)
         EXPECT_DOUBLE_EQ (progress.values[(size_t) k], k / (double) DeviceLimits::numSlotsOnDevice);
 
     EXPECT_EQ (progress.values.back(), 1.0);
+
+    // Reading back takes the last fifth of the bar, which only moves on.
+    dataSet->setVerifyAfterExport (true);
+    RecordingProgress verifying;
+    ASSERT_TRUE (dataSet->exportToDevice (drive.get(), verifying).wasOk());
+    EXPECT_DOUBLE_EQ (verifying.values[1], 0.8 / DeviceLimits::numSlotsOnDevice);
+    EXPECT_TRUE (std::is_sorted (verifying.values.begin(), verifying.values.end()));
+    EXPECT_GT (verifying.values.size(), progress.values.size());
+    EXPECT_EQ (verifying.values.back(), 1.0);
 }
 
 TEST_F (DeviceTest, WholeSamplesAreCopiedAndTrimmedOnesCutToTheirFrames)

@@ -8,4 +8,15 @@ const juce::String ErrorNotFound ("notfound");
 const juce::String ErrorInvalidFormat ("invalidformat");
 const juce::String ErrorCancelled ("cancelled");
 const juce::String ErrorUnsafeDrive ("unsafedrive");
+const juce::String ErrorVerify ("verify");
+
+juce::String verifyFailure (const juce::String& fileName)
+{
+    return ErrorVerify + ":" + fileName;
+}
+
+juce::String getVerifyFailureFile (const juce::String& failureText)
+{
+    return failureText.startsWith (ErrorVerify + ":") ? failureText.fromFirstOccurrenceOf (":", false, false) : juce::String();
+}
 } // namespace padkit::dataset

@@ -15,6 +15,16 @@ extern const juce::String ErrorCancelled;
     off the drive: writing there would change files elsewhere. */
 extern const juce::String ErrorUnsafeDrive;
 
+/** A file the export wrote read back from the drive differently. The failed
+    result's text is verifyFailure() of the file, which names it. */
+extern const juce::String ErrorVerify;
+
+/** ErrorVerify, a colon and the file's path inside the device folder. */
+juce::String verifyFailure (const juce::String& fileName);
+
+/** The file a verifyFailure() text names; empty for every other text. */
+juce::String getVerifyFailureFile (const juce::String& failureText);
+
 /** Thrown inside a long operation and turned into its failed result at the end. */
 struct DataSetFailure
 {

@@ -1,6 +1,7 @@
 #include "padkit/dataset/DeviceExporter.h"
 
 #include "common/AudioFileTools.h"
+#include "common/CheckedFileWriter.h"
 #include "common/FileCopy.h"
 #include "common/FileSystemSync.h"
 #include "common/InputFileCheck.h"
@@ -9,6 +10,7 @@
 #include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/DeviceLayoutCheck.h"
 #include "padkit/dataset/DeviceLimits.h"
+#include "padkit/dataset/ExportVerifier.h"
 #include "padkit/dataset/PdkCommon.h"
 #include "padkit/dataset/PdkSlot.h"
 
@@ -16,9 +18,10 @@
 
 namespace padkit::dataset
 {
-DeviceExporter::DeviceExporter (const juce::var& modelJson, const juce::File& samples)
+DeviceExporter::DeviceExporter (const juce::var& modelJson, const juce::File& samples, bool verifyAfterWriting)
     : json (modelJson)
     , samplesFolder (samples)
+    , verify (verifyAfterWriting)
 {
 }
 
@@ -59,10 +62,21 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             DataSetFailure::raise (ErrorCopy);
 
         juce::Array<juce::File> staged;
+        ExportVerifier verifier;
+
+        // The reading back gets the last part of the bar.
+        const auto writingShare = verify ? 0.8 : 1.0;
+        ScaledTaskProgress writingProgress (progress, writingShare);
 
         try
         {
-            writeStaged (*settings, staging, staged, progress);
+            // One sync of the whole drive below instead of one per file.
+            const common::CheckedFileWriter::ScopedDeferredSync deferred;
+            writeStaged (*settings, staging, staged, writingProgress);
+
+            for (const auto& file : staged)
+                if (verify && ! verifier.remember (file, deviceFolder.getChildFile (file.getRelativePathFrom (staging))))
+                    DataSetFailure::raise (ErrorCopy);
         }
         catch (const DataSetFailure&)
         {
@@ -71,7 +85,7 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
         }
 
         progress.throwIfCancelled();
-        progress.setProgress (1.0);
+        progress.setProgress (writingShare);
 
         if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
         {
@@ -91,10 +105,33 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
         if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
             DataSetFailure::raise (ErrorCopy);
 
+        // Read back before the settings file names the samples: a drive that
+        // lost them is reported, and never left looking like a finished export.
+        if (const auto differing = verifier.verify ([&] (double share)
+                                                    { progress.setProgress (writingShare + (1.0 - writingShare) * share); });
+            differing != juce::File())
+            DataSetFailure::raise (verifyFailure (differing.getRelativePathFrom (deviceFolder)));
+
         // Written last and atomically: a settings file on the drive always
         // belongs to a complete export.
-        if (common::JsonFile::writeAtomically (DeviceLayout::getSettingsFile (driveRoot), settingsJson).failed())
+        const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
+
+        if (common::JsonFile::writeAtomically (settingsFile, settingsJson).failed())
             DataSetFailure::raise (ErrorCopy);
+
+        if (verify)
+        {
+            // Synced by its own write, so it can be dropped from the cache.
+            ExportVerifier settingsVerifier;
+
+            if (! settingsVerifier.remember (settingsFile, settingsFile))
+                DataSetFailure::raise (ErrorCopy);
+
+            if (settingsVerifier.verify ({}) != juce::File())
+                DataSetFailure::raise (verifyFailure (settingsFile.getRelativePathFrom (deviceFolder)));
+
+            progress.setProgress (1.0);
+        }
     }
     catch (const DataSetFailure& failure)
     {

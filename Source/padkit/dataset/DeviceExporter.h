@@ -14,8 +14,10 @@ class DeviceExporter
 {
 public:
     /** modelJson is the model's JSON object (its current state); the slots'
-        WAV files are read from samplesFolder. */
-    DeviceExporter (const juce::var& modelJson, const juce::File& samplesFolder);
+        WAV files are read from samplesFolder. With verifyAfterWriting, every
+        file written is read back from the drive once it is synced and
+        compared with what was written. */
+    DeviceExporter (const juce::var& modelJson, const juce::File& samplesFolder, bool verifyAfterWriting = true);
 
     /** Fails with one of the data set's failure texts. A drive whose device
         folders are links, or a sample that is missing, is refused before
@@ -24,7 +26,12 @@ public:
         file included) until the new one is complete: a failure or cancel
         while writing leaves the previous export as it was. Only a failure
         while the files are moved over leaves the drive without a settings
-        file, never with one naming the wrong files. */
+        file, never with one naming the wrong files.
+
+        The files are written without a sync each; the drive is synced as a
+        whole before the previous export goes, again before the settings file
+        is written, and nothing is reported done before that. A file that
+        reads back differently fails with verifyFailure() naming it. */
     juce::Result writeTo (const juce::File& driveRoot, TaskProgress& progress) const;
 
     /** Where the new export is written, inside the device folder. */
@@ -42,5 +49,6 @@ private:
 
     juce::var json;
     juce::File samplesFolder;
+    bool verify = true;
 };
 } // namespace padkit::dataset

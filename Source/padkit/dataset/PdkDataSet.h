@@ -71,5 +71,9 @@ public:
     virtual juce::Result saveToProjectPackage (const juce::File& package, TaskProgress& progress) const = 0;
     virtual juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress) = 0;
     virtual juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const = 0;
+
+    /** Whether exports read every file back from the drive and compare it
+        with what was written (on unless switched off). Any thread. */
+    virtual void setVerifyAfterExport (bool shouldVerify) = 0;
 };
 } // namespace padkit::dataset

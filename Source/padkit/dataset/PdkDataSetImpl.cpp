@@ -2,6 +2,7 @@
 
 #include "common/AppConstants.h"
 #include "common/CheckedFileWriter.h"
+#include "common/FileSystemSync.h"
 #include "common/InputFileCheck.h"
 #include "common/JsonFile.h"
 #include "common/ProjectLock.h"
@@ -12,8 +13,8 @@
 #include "padkit/dataset/FolderSwap.h"
 #include "padkit/dataset/PackageContentCheck.h"
 #include "padkit/dataset/RecordFile.h"
-#include "padkit/dataset/ZipEntryChecksums.h"
 #include "padkit/dataset/ZipFileUncompressEntry.h"
+#include "padkit/dataset/ZipPackageReader.h"
 #include "padkit/dataset/ZipPackageWriter.h"
 
 #include <cstdio>
@@ -351,12 +352,12 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         if (common::InputFileCheck::check (package) != common::InputFileCheck::Problem::none)
             DataSetFailure::raise (ErrorInvalidFormat);
 
-        juce::ZipFile zip (package);
-        const ZipEntryChecksums checksums (package);
+        const ZipPackageReader zip (package);
         const auto numEntries = zip.getNumEntries();
 
-        if (! checksums.isValid() || checksums.size() != numEntries)
+        if (! zip.isValid())
             DataSetFailure::raise (ErrorInvalidFormat);
+
         bool sawModel = false, sawCollection = false;
         juce::int64 totalSize = 0;
 
@@ -364,7 +365,7 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         {
             const auto* entry = zip.getEntry (i);
 
-            if (entry == nullptr || ! checksums.getChecksum (i, entry->filename) || ! isPlausibleEntryName (entry->filename))
+            if (entry == nullptr || ! isPlausibleEntryName (entry->filename))
                 DataSetFailure::raise (ErrorInvalidFormat);
 
             const auto target = projectFolder.getChildFile (entry->filename.replaceCharacter ('\\', '/'));
@@ -385,16 +386,23 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         if (! workFolder.createDirectory())
             DataSetFailure::raise (ErrorCopy);
 
-        for (int i = 0; i < numEntries; ++i)
         {
-            progress.throwIfCancelled();
-            progress.setProgress ((double) i / (double) numEntries);
+            // One sync of the file system below rather than one per file.
+            const common::CheckedFileWriter::ScopedDeferredSync deferred;
 
-            const auto checksum = checksums.getChecksum (i, zip.getEntry (i)->filename);
+            for (int i = 0; i < numEntries; ++i)
+            {
+                progress.throwIfCancelled();
+                progress.setProgress ((double) i / (double) numEntries);
 
-            if (ZipFileUncompressEntry (zip, i, workFolder, true, false, checksum).failed())
-                DataSetFailure::raise (ErrorCopy);
+                if (ZipFileUncompressEntry (zip, i, workFolder, true, false).failed())
+                    DataSetFailure::raise (ErrorCopy);
+            }
         }
+
+        // The extracted set is on the disk before it replaces the user's.
+        if (! common::FileSystemSync::syncFileSystemOf (workFolder))
+            DataSetFailure::raise (ErrorCopy);
 
         // A package whose JSON the data set could not load, or that lacks a
         // sample its JSON names, would replace the user's set by one that
@@ -539,6 +547,6 @@ juce::Result PdkDataSetImpl::exportToDevice (const juce::File& driveRoot, TaskPr
         return juce::Result::fail (ErrorInvalidFormat);
 
     const auto samplesFolder = PdkCommon::getSamplesFolderForBaseFolder (getModelJsonPath().getParentDirectory());
-    return DeviceExporter (model->saveToJson(), samplesFolder).writeTo (driveRoot, progress);
+    return DeviceExporter (model->saveToJson(), samplesFolder, verifyAfterExport).writeTo (driveRoot, progress);
 }
 } // namespace padkit::dataset

@@ -3,6 +3,8 @@
 #include "padkit/dataset/PdkDataSet.h"
 #include "padkit/dataset/SaveGate.h"
 
+#include <atomic>
+
 namespace padkit::dataset
 {
 class PdkDataSetImpl : public PdkDataSet
@@ -30,6 +32,8 @@ public:
     juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress* progress) const override;
     juce::Result ImportFromDevice (const juce::File& driveRoot, TaskProgress& progress) override;
     juce::Result exportToDevice (const juce::File& driveRoot, TaskProgress& progress) const override;
+
+    void setVerifyAfterExport (bool shouldVerify) override { verifyAfterExport = shouldVerify; }
 
     juce::Result saveAll() override;
     juce::Array<juce::File> getKeptUnreadableFiles() const override;
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<PdkModel> model;
     std::unique_ptr<PdkBankCollection> bankCollection;
     std::unique_ptr<PdkClipboard> clipboard;
+    std::atomic<bool> verifyAfterExport{ true };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PdkDataSetImpl)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdkDataSetImpl)

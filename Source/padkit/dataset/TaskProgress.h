@@ -25,6 +25,25 @@ public:
     }
 };
 
+/** Passes progress on to another one, scaled into its range from 0 to share:
+    for the first part of an operation that has more to do afterwards. */
+class ScaledTaskProgress final : public TaskProgress
+{
+public:
+    ScaledTaskProgress (TaskProgress& target, double shareOfTarget) noexcept
+        : owner (target)
+        , share (shareOfTarget)
+    {
+    }
+
+    bool shouldCancel() override { return owner.shouldCancel(); }
+    void setProgress (double proportion) override { owner.setProgress (proportion * share); }
+
+private:
+    TaskProgress& owner;
+    double share;
+};
+
 /** What an operation reports to when its caller passed no progress: nothing
     is reported and nothing is ever cancelled. */
 class SilentTaskProgress final : public TaskProgress

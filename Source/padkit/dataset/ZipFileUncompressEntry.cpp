@@ -15,7 +15,7 @@ bool hasSymbolicPart (const juce::File& root, const juce::File& folder)
     return false;
 }
 
-juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder, bool overwriteFiles, bool followSymlinks, std::optional<juce::uint32> expectedChecksum)
+juce::Result ZipFileUncompressEntry (const ZipPackageReader& zip, int index, const juce::File& targetFolder, bool overwriteFiles, bool followSymlinks)
 {
     const auto* entry = zip.getEntry (index);
 
@@ -39,7 +39,7 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
     if (entry->isSymbolicLink)
         return juce::Result::fail ("Entry " + name + " is a symbolic link");
 
-    std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+    const auto in = zip.createStreamForEntry (index);
 
     if (in == nullptr)
         return juce::Result::fail ("Failed to open the zip file for reading");
@@ -92,7 +92,7 @@ juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::
             checksum = crc32 (checksum, reinterpret_cast<const Bytef*> (block.get()), (uInt) numRead);
         }
 
-        if (total != entry->uncompressedSize || (expectedChecksum && *expectedChecksum != (juce::uint32) checksum))
+        if (total != entry->uncompressedSize || entry->crc != (juce::uint32) checksum)
             return juce::Result::fail ("Entry " + name + " is damaged");
 
         if (file.commit().failed())

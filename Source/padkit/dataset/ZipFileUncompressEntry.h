@@ -1,8 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <optional>
+#include "padkit/dataset/ZipPackageReader.h"
 
 namespace padkit::dataset
 {
@@ -13,8 +11,8 @@ namespace padkit::dataset
     are refused, and so are symbolic-link entries: a package must never make
     later writes land somewhere else. A file whose extracted size differs from
     the size the package records (a damaged or truncated entry) fails too, and
-    so does one whose CRC-32 differs from the expected checksum when one is given. */
-juce::Result ZipFileUncompressEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder, bool overwriteFiles, bool followSymlinks, std::optional<juce::uint32> expectedChecksum = std::nullopt);
+    so does one whose CRC-32 differs from the checksum the package records. */
+juce::Result ZipFileUncompressEntry (const ZipPackageReader& zip, int index, const juce::File& targetFolder, bool overwriteFiles, bool followSymlinks);
 
 /** True when a folder between root (exclusive) and folder (inclusive) is a
     symbolic link; folder must lie inside root. */

@@ -6,10 +6,19 @@ namespace padkit::dataset
 {
 /** Writes a zip package whose entries are compressed while they stream from
     disk, so memory stays bounded however large the files are (the framework's
-    ZipFile::Builder holds each compressed entry in memory). The output must be
-    seekable: each local header gets its sizes and checksum once the entry is
-    written. Packages that would need the zip64 extension are refused, since
-    the framework's zip reader could not open them again. */
+    ZipFile::Builder holds each compressed entry in memory).
+
+    The entries are cut into pieces of pieceSize bytes that worker threads
+    deflate ahead of the writer, at most a fixed number of pieces in flight;
+    the writer puts them out in order, so the result is one ordinary deflate
+    stream per entry. The zip64 extensions are used only where a size, an
+    offset or the number of entries needs them: a package under 4 GB with
+    fewer than 65535 entries is a plain zip that any reader opens.
+
+    The output must be seekable: each local header gets its sizes and checksum
+    once the entry is written. Writing happens on the calling thread, so a
+    stream that throws (a cancelled progress callback) stops the work there;
+    the pieces in flight are finished and dropped before the exception leaves. */
 class ZipPackageWriter
 {
 public:
@@ -20,9 +29,12 @@ public:
 
     int getNumEntries() const noexcept { return (int) items.size(); }
 
-    /** Writes all entries at the given deflate level (0 stores them). Exceptions
-        thrown by the stream (a cancelled progress callback) pass through. */
-    juce::Result writeToStream (juce::OutputStream& out, int compressionLevel) const;
+    /** Writes all entries at the given deflate level (0 stores them) on
+        numThreads worker threads (0: one per core). */
+    juce::Result writeToStream (juce::OutputStream& out, int compressionLevel, int numThreads = 0) const;
+
+    /** The piece of an entry that one worker deflates at a time. */
+    static constexpr size_t pieceSize = 4 << 20;
 
 private:
     struct Item
@@ -33,17 +45,6 @@ private:
         juce::String storedPath;
         juce::Time time;
     };
-
-    struct WrittenEntry
-    {
-        juce::String storedPath;
-        juce::Time time;
-        juce::uint32 crc = 0;
-        juce::int64 compressedSize = 0, uncompressedSize = 0, headerOffset = 0;
-        int method = 0;
-    };
-
-    static juce::Result writeEntry (juce::OutputStream& out, juce::int64 start, const Item& item, int compressionLevel, WrittenEntry& written);
 
     std::vector<Item> items;
 

@@ -24,9 +24,11 @@ enum class ErrorCode
     /** A restore or an import replaced the records: the steps before it cannot be undone. */
     HistoryCleared = 13,
     /** Some files of a multi-file drop were not assigned; the subject names them. */
-    FilesNotAssigned = 14
+    FilesNotAssigned = 14,
+    /** A file the export wrote read back differently from the drive. */
+    VerifyFailed = 15
 };
 
 /** The highest code that has a text. */
-inline constexpr ErrorCode lastErrorCode = ErrorCode::FilesNotAssigned;
+inline constexpr ErrorCode lastErrorCode = ErrorCode::VerifyFailed;
 } // namespace padkit::service

@@ -1,6 +1,7 @@
 #include "padkit/service/LongOperations.h"
 
 #include "common/UsageLogger.h"
+#include "padkit/dataset/DataSetErrors.h"
 #include "padkit/service/BankTime.h"
 #include "padkit/service/MessageResolver.h"
 #include "padkit/service/ScopedErrorSender.h"
@@ -14,7 +15,12 @@ bool LongOperations::reportDataSetResult (const juce::Result& result, ScopedErro
     if (result.wasOk())
         return true;
 
-    sender.setCode (MessageResolver::errorCodeForDataSetFailure (result.getErrorMessage()));
+    // The file that read back differently is named with the message.
+    if (const auto file = padkit::dataset::getVerifyFailureFile (result.getErrorMessage()); file.isNotEmpty())
+        sender.setCode (ErrorCode::VerifyFailed, file);
+    else
+        sender.setCode (MessageResolver::errorCodeForDataSetFailure (result.getErrorMessage()));
+
     return false;
 }
 

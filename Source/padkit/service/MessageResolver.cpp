@@ -38,6 +38,8 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
             return "The data set was replaced. Earlier edits can no longer be undone.";
         case ErrorCode::FilesNotAssigned:
             return "Not assigned.";
+        case ErrorCode::VerifyFailed:
+            return "This file reads back from the drive differently from what was written. The drive may be faulty: export again, or use another drive.";
     }
 
     return {};

@@ -1,0 +1,172 @@
+#include "padkit/dataset/ExportVerifier.h"
+#include "padkit/dataset/ZipFileUncompressEntry.h"
+#include "padkit/dataset/ZipPackageReader.h"
+#include "padkit/dataset/ZipPackageWriter.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
+
+using namespace padkit::dataset;
+
+namespace
+{
+/** Sample-like bytes: compressible, but not trivially. */
+juce::MemoryBlock sampleBytes (size_t size, int seed)
+{
+    juce::MemoryBlock block (size);
+    juce::Random random (seed);
+    auto* p = static_cast<juce::uint8*> (block.getData());
+
+    for (size_t i = 0; i < size; ++i)
+        p[i] = (juce::uint8) (64.0 * std::sin ((double) i * 0.01) + random.nextInt (8));
+
+    return block;
+}
+
+juce::MemoryBlock writePackage (const ZipPackageWriter& writer, const juce::File& file, int level, int threads)
+{
+    file.deleteFile();
+
+    {
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (writer.writeToStream (out, level, threads).wasOk());
+    }
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+/** The bytes as text, which compares empty blocks too (the framework's
+    comparison passes their null data to memcmp). */
+std::string bytesOf (const juce::MemoryBlock& block)
+{
+    return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+juce::MemoryBlock readEntry (const ZipPackageReader& zip, int index)
+{
+    juce::MemoryBlock bytes;
+
+    if (auto in = zip.createStreamForEntry (index))
+        in->readIntoMemoryBlock (bytes);
+
+    return bytes;
+}
+} // namespace
+
+// An entry deflated in pieces on several threads is one ordinary deflate
+// stream: the framework's reader and ours read back every byte, and the
+// package does not depend on how many threads made it.
+TEST (ZipPackage, PiecesDeflatedInParallelFormOneOrdinaryZip)
+{
+    test::ScopedTempDir scratch;
+    const auto large = scratch / "large.wav";
+    const auto largeBytes = sampleBytes (2 * ZipPackageWriter::pieceSize + 12345, 1);
+    ASSERT_TRUE (large.replaceWithData (largeBytes.getData(), largeBytes.getSize()));
+    const auto small = sampleBytes (5000, 2);
+
+    ZipPackageWriter writer;
+    writer.addEntry (small, "model/model.json", juce::Time::getCurrentTime());
+    writer.addFile (large, "model/samples/large.wav");
+    writer.addEntry ({}, "model/samples/empty.wav", juce::Time::getCurrentTime());
+    const std::vector<juce::MemoryBlock> expected{ small, largeBytes, {} };
+
+    for (const auto level : { 9, 0 })
+    {
+        SCOPED_TRACE (level);
+        const auto package = scratch / "package.zip";
+        const auto oneThread = writePackage (writer, package, level, 1);
+        EXPECT_EQ (bytesOf (writePackage (writer, package, level, 4)), bytesOf (oneThread));
+
+        juce::ZipFile framework (package);
+        const ZipPackageReader ours (package);
+        ASSERT_EQ (framework.getNumEntries(), 3);
+        ASSERT_TRUE (ours.isValid());
+        ASSERT_EQ (ours.getNumEntries(), 3);
+
+        for (int i = 0; i < 3; ++i)
+        {
+            juce::MemoryBlock viaFramework;
+            std::unique_ptr<juce::InputStream> (framework.createStreamForEntry (i))->readIntoMemoryBlock (viaFramework);
+            EXPECT_EQ (bytesOf (viaFramework), bytesOf (expected[(size_t) i])) << i;
+            EXPECT_EQ (bytesOf (readEntry (ours, i)), bytesOf (expected[(size_t) i])) << i;
+            EXPECT_EQ (ours.getEntry (i)->filename, framework.getEntry (i)->filename);
+        }
+
+        // Extraction checks the size and the CRC-32 the package records.
+        const auto target = scratch / "x";
+        target.deleteRecursively();
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE (ZipFileUncompressEntry (ours, i, target, true, false).wasOk()) << i;
+
+        EXPECT_EQ (juce::MD5 (target.getChildFile ("model/samples/large.wav")), juce::MD5 (large));
+    }
+}
+
+// More entries than the classic end record can count: the zip64 end record
+// carries them, and a damaged count in it is refused.
+TEST (ZipPackage, MoreThan65535EntriesUseTheZip64EndRecord)
+{
+    test::ScopedTempDir scratch;
+    constexpr int count = 65535 + 10;
+    ZipPackageWriter writer;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const juce::String text (i);
+        writer.addEntry ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, "e/" + text, juce::Time::getCurrentTime());
+    }
+
+    const auto package = scratch / "many.zip";
+    auto bytes = writePackage (writer, package, 0, 2);
+
+    const ZipPackageReader zip (package);
+    ASSERT_TRUE (zip.isValid());
+    ASSERT_EQ (zip.getNumEntries(), count);
+    EXPECT_EQ (zip.getEntry (count - 1)->filename, "e/" + juce::String (count - 1));
+    EXPECT_EQ (readEntry (zip, count - 1).toString(), juce::String (count - 1));
+
+    // The zip64 end record lies before its locator and the classic end record.
+    auto* data = static_cast<juce::uint8*> (bytes.getData());
+    auto* zip64End = data + bytes.getSize() - 22 - 20 - 56;
+    ASSERT_EQ (juce::ByteOrder::littleEndianInt (zip64End), 0x06064b50u);
+    zip64End[32] = (juce::uint8) (zip64End[32] - 1); // entries in all
+
+    ASSERT_TRUE (package.replaceWithData (bytes.getData(), bytes.getSize()));
+    EXPECT_FALSE (ZipPackageReader (package).isValid());
+}
+
+// What reads back from the drive differently from what was written is found.
+TEST (ExportVerifierTest, FindsAFileThatChangedAfterItWasWritten)
+{
+    test::ScopedTempDir scratch;
+    const auto a = scratch / "a.wav", b = scratch / "b.wav";
+    const auto bytes = sampleBytes (100000, 3);
+    ASSERT_TRUE (a.replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (b.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    ExportVerifier verifier;
+    ASSERT_TRUE (verifier.remember (a, a));
+    ASSERT_TRUE (verifier.remember (b, b));
+    EXPECT_FALSE (verifier.remember (scratch / "missing.wav", scratch / "missing.wav"));
+
+    std::vector<double> progress;
+    EXPECT_EQ (verifier.verify ([&] (double p)
+                                { progress.push_back (p); }),
+               juce::File());
+    ASSERT_FALSE (progress.empty());
+    EXPECT_DOUBLE_EQ (progress.back(), 1.0);
+
+    {
+        juce::FileOutputStream out (b);
+        out.setPosition (5000);
+        out.writeByte ((char) (static_cast<const juce::uint8*> (bytes.getData())[5000] ^ 0xff));
+    }
+
+    EXPECT_EQ (verifier.verify ({}), b);
+    b.deleteFile();
+    EXPECT_EQ (verifier.verify ({}), b);
+}
