@@ -28,7 +28,8 @@ constexpr int placementDelayMs = 300;
 } // namespace
 
 const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
-const juce::String TesseloApplication::getApplicationVersion() { return "1.0.0.0336"; }
+// The one version, from VERSION through the build, as everywhere else.
+const juce::String TesseloApplication::getApplicationVersion() { return common::AppConstants::getAppVersion(); }
 // --separate-instance: neither hands over to a running copy nor is stopped by
 // one (the real-window tests run beside whatever else the machine runs); the
 // data folder's own lock still keeps two writers apart.

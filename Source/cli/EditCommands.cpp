@@ -3,6 +3,8 @@
 
 #include "cli/CommandLineTool.h"
 #include "cli/EditSession.h"
+#include "cli/JsonReports.h"
+#include "cli/JsonWriter.h"
 #include "common/InputFileCheck.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/service/BankTime.h"
@@ -107,6 +109,12 @@ namespace
         auto& service = session.getService();
         auto& dataSet = service.getDataSet();
         const auto* model = dataSet.getModel();
+
+        if (CommandLineTool::wantsJson())
+        {
+            JsonWriter::print (JsonReports::describeDataSet (dataSet));
+            return 0;
+        }
 
         std::cout << "Data set: " << dataSet.getProjectFolder().getFullPathName() << "\n"
                   << "Favourite bank: " << model->getFavoriteIndex() + 1 << "\n";
