@@ -434,6 +434,12 @@ void SlotView::onItemDropped (int row, const juce::String& path)
         assign();
 }
 
+void SlotView::onFilesOffered (const juce::StringArray& paths)
+{
+    if (info != nullptr && ! paths.isEmpty() && padkit::ui::DragDescription::isAudioFileName (juce::File (paths[0]).getFileName()))
+        onItemDropped (info->selectedIdx, paths[0]);
+}
+
 void SlotView::onNameEdited (int row, const juce::String& text)
 {
     if (isValidRow (row))
