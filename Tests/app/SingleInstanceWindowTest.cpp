@@ -35,6 +35,32 @@ bool writeTone (const juce::File& file)
     return writer != nullptr && writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
 }
 
+/** The name model.json records for bank 1's slot A; empty until it is written. */
+juce::String firstSlotName (const juce::File& modelJson)
+{
+    const auto banks = common::JsonFile::read (modelJson)["bank"];
+
+    if (! banks.isArray() || banks.size() == 0 || ! banks[0]["slot"].isArray() || banks[0]["slot"].size() == 0)
+        return {};
+
+    return banks[0]["slot"][0]["slot_name"].toString();
+}
+
+/** Ends a started application when the test ends, also a failed one. */
+struct ScopedChild
+{
+    pid_t pid;
+
+    ~ScopedChild()
+    {
+        if (pid > 0 && waitpid (pid, nullptr, WNOHANG) == 0)
+        {
+            ::kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+};
+
 int waitForExit (pid_t pid, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -66,6 +92,7 @@ TEST (SingleInstance, SecondStartRaisesTheWindowAndOffersItsFileToTheSelectedSlo
 
     const auto first = spawn (ZENTO_APP_BINARY, { "--no-splash" }, env, home.get().getChildFile ("first.log"));
     ASSERT_GT (first, 0);
+    ScopedChild firstGuard{ first };
     const auto window = waitForWindow (title, 30000, [] (const WindowInfo& w)
                                        { return w.width >= 1000; });
     ASSERT_FALSE (window.id.isEmpty()) << "the main window never appeared";
@@ -80,6 +107,7 @@ TEST (SingleInstance, SecondStartRaisesTheWindowAndOffersItsFileToTheSelectedSlo
 
     const auto second = spawn (ZENTO_APP_BINARY, { tone.getFullPathName() }, env, home.get().getChildFile ("second.log"));
     ASSERT_GT (second, 0);
+    ScopedChild secondGuard{ second };
     EXPECT_EQ (waitForExit (second, 30000), 0) << "the second start did not hand over and end";
 
     EXPECT_TRUE (test::waitUntil ([&]
@@ -96,7 +124,7 @@ TEST (SingleInstance, SecondStartRaisesTheWindowAndOffersItsFileToTheSelectedSlo
     // would assign it, and autosaved.
     const auto modelJson = home.get().getChildFile (".local/share/com.orvelle.zento8samplemanager/model/model.json");
     EXPECT_TRUE (test::waitUntil ([&]
-                                  { return common::JsonFile::read (modelJson)["bank"][0]["slot"][0]["slot_name"].toString() == "Tone"; },
+                                  { return firstSlotName (modelJson) == "Tone"; },
                                   20000))
         << modelJson.loadFileAsString();
 
