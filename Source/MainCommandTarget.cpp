@@ -2,6 +2,8 @@
 
 #include "MainPreferences.h"
 #include "common/AppConstants.h"
+#include "common/AppSettings.h"
+#include "common/DesktopLauncher.h"
 #include "padkit/PadkitPreferences.h"
 #include "padkit/ui/DialogHelper.h"
 #include "preferences/PreferencesComponent.h"
@@ -9,6 +11,8 @@
 MainCommandTarget::MainCommandTarget (juce::ApplicationCommandManager& commandManagerIn, juce::ApplicationCommandTarget& nextTargetIn, std::function<void()> onQuitRequested)
     : openUrl ([] (const juce::URL& url)
                { url.launchInDefaultBrowser(); })
+    , openFile ([] (const juce::File& file)
+                { common::DesktopLauncher::open (file); })
     , commandManager (commandManagerIn)
     , nextTarget (nextTargetIn)
     , quit (std::move (onQuitRequested))
@@ -71,6 +75,21 @@ void MainCommandTarget::setUpdateCheck (std::function<bool()> isBusy, std::funct
 }
 
 juce::String MainCommandTarget::getManualUrl() { return common::AppConstants::getWebManualUrl().trim(); }
+juce::File MainCommandTarget::getLocalManual()
+{
+    const auto dir = common::AppConstants::getManualDir();
+    const auto language = common::AppSettingsSingleton::getInstance()->getGuiLangId();
+
+    for (const auto& candidate : { language, juce::String ("en") })
+        if (candidate.isNotEmpty() && candidate.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-"))
+            if (const auto page = dir.getChildFile (candidate).getChildFile ("index.html"); page.existsAsFile())
+                return page;
+
+    return {};
+}
+
+bool MainCommandTarget::hasManual() { return getManualUrl().isNotEmpty() || getLocalManual().existsAsFile(); }
+
 juce::String MainCommandTarget::getPrivacyPolicyUrl() { return common::AppConstants::getWebPrivacyPolicyUrl().trim(); }
 
 juce::ApplicationCommandTarget* MainCommandTarget::getNextCommandTarget()
@@ -97,8 +116,8 @@ void MainCommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
             break;
         case manualCommand:
             result.setInfo (TRANS ("Manual"), {}, TRANS ("Help"), 0);
-            // Never a dead link: without an address the item is greyed out.
-            result.setActive (getManualUrl().isNotEmpty());
+            // Never a dead link: without an address or a manual the item is greyed out.
+            result.setActive (hasManual());
             break;
         case privacyPolicyCommand:
             result.setInfo (TRANS ("Privacy Policy"), {}, TRANS ("Help"), 0);
@@ -133,8 +152,15 @@ bool MainCommandTarget::perform (const InvocationInfo& info)
                 quit();
             return true;
         case manualCommand:
-            if (getManualUrl().isNotEmpty() && openUrl != nullptr)
-                openUrl (juce::URL (getManualUrl()));
+            if (getManualUrl().isNotEmpty())
+            {
+                if (openUrl != nullptr)
+                    openUrl (juce::URL (getManualUrl()));
+            }
+            else if (const auto manual = getLocalManual(); manual.existsAsFile() && openFile != nullptr)
+            {
+                openFile (manual);
+            }
             return true;
         case privacyPolicyCommand:
             if (getPrivacyPolicyUrl().isNotEmpty() && openUrl != nullptr)

@@ -48,6 +48,15 @@ public:
     static juce::String getManualUrl();
     static juce::String getPrivacyPolicyUrl();
 
+    /** The manual shipped with the application, in the interface language
+        where it has been translated, else in English; a non-existent file
+        when none is installed. Help > Manual opens it when no web address
+        is configured. */
+    static juce::File getLocalManual();
+
+    /** A web address or a local manual: Help > Manual has something to open. */
+    static bool hasManual();
+
     juce::AlertWindow* getAboutBox() const noexcept { return aboutBox.get(); }
 
     class LicenseTextEditor;
@@ -55,6 +64,9 @@ public:
 
     /** Opens an address in the default browser; tests replace it. */
     std::function<void (const juce::URL&)> openUrl;
+
+    /** Opens a local file with the desktop's handler; tests replace it. */
+    std::function<void (const juce::File&)> openFile;
 
 private:
     void showAboutBox();

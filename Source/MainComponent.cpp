@@ -155,7 +155,7 @@ juce::PopupMenu MainComponent::MenuBarModel::getMenuForIndex (int topLevelMenuIn
     else if (topLevelMenuIndex == 2)
     {
         // A page with no address is left out rather than shown greyed for good.
-        if (MainCommandTarget::getManualUrl().isNotEmpty())
+        if (MainCommandTarget::hasManual())
             menu.addCommandItem (&commandManager, MainCommandTarget::manualCommand);
         if (MainCommandTarget::getPrivacyPolicyUrl().isNotEmpty())
             menu.addCommandItem (&commandManager, MainCommandTarget::privacyPolicyCommand);

@@ -10,6 +10,7 @@
 #include "common/crash/CrashReporter.h"
 #include "common/updater/Updater.h"
 #include "padkit/dataset/PdkDataSet.h"
+#include "padkit/slot/SlotView.h"
 
 namespace
 {
@@ -28,17 +29,47 @@ constexpr int placementDelayMs = 300;
 } // namespace
 
 const juce::String TesseloApplication::getApplicationName() { return "ZENTO-8 Sample Manager"; }
-const juce::String TesseloApplication::getApplicationVersion() { return "1.0.0.0336"; }
-// --separate-instance: neither hands over to a running copy nor is stopped by
-// one (the real-window tests run beside whatever else the machine runs); the
-// data folder's own lock still keeps two writers apart.
+// The one version, from VERSION through the build, as everywhere else.
+const juce::String TesseloApplication::getApplicationVersion() { return common::AppConstants::getAppVersion(); }
+// One window per user is kept by InstanceChannel, since the framework's own
+// hand-over quits a second start silently on Linux. --separate-instance
+// neither hands over to a running copy nor listens for one (the real-window
+// tests run beside whatever else the machine runs); the data folder's own
+// lock still keeps two writers apart.
 bool TesseloApplication::moreThanOneInstanceAllowed()
 {
-    return getCommandLineParameterArray().contains ("--separate-instance");
+    return true;
+}
+
+juce::StringArray TesseloApplication::filesFromCommandLine (const juce::StringArray& args)
+{
+    juce::StringArray files;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        if (arg == "--system-root")
+            ++i;
+        else if (arg.isNotEmpty() && ! arg.startsWith ("-"))
+            files.add (juce::File::getCurrentWorkingDirectory().getChildFile (arg).getFullPathName());
+    }
+
+    return files;
 }
 
 void TesseloApplication::initialise (const juce::String& commandLine)
 {
+    const auto args = juce::StringArray::fromTokens (commandLine, true);
+    const auto separateInstance = args.contains ("--separate-instance");
+
+    // A running copy takes the files and comes to the front; this start ends.
+    if (! separateInstance && InstanceChannel::handOver (filesFromCommandLine (getCommandLineParameterArray())))
+    {
+        quit();
+        return;
+    }
+
     // First, so that a crash anywhere after this leaves a report.
     crashReporterStarted = common::crash::CrashReporter::install (common::AppConstants::getLogDir(),
                                                                   common::AppConstants::getAppName(),
@@ -46,7 +77,6 @@ void TesseloApplication::initialise (const juce::String& commandLine)
 
     // --system-root DIR: drives are read from a fake proc/, sys/ and dev/ tree
     // (the real-window tests plug a drive in this way).
-    const auto args = juce::StringArray::fromTokens (commandLine, true);
     if (const auto index = args.indexOf ("--system-root"); index >= 0 && index + 1 < args.size())
         common::RemovableVolumeList::setDefaultSystemRoots (common::RemovableVolumeList::SystemRoots::under (juce::File::getCurrentWorkingDirectory().getChildFile (args[index + 1].unquoted())));
 
@@ -83,6 +113,11 @@ void TesseloApplication::initialise (const juce::String& commandLine)
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizeLimits (minimumWidth, minimumHeight, noLimit, noLimit);
     x11EventPump = std::make_unique<X11EventPump>();
+    filesToOffer = filesFromCommandLine (getCommandLineParameterArray());
+
+    if (! separateInstance)
+        instanceChannel = std::make_unique<InstanceChannel> ([this] (const juce::StringArray& files)
+                                                             { bringToFront (files); });
 
     if (! withSplash)
         showMainWindow();
@@ -118,6 +153,7 @@ void TesseloApplication::shutdown()
         common::AppSettingsSingleton::getInstance()->setProperty (windowStateKey, mainWindow->getWindowStateAsString());
 
     // Deleting the window destroys the editor; records write pending changes then.
+    instanceChannel.reset();
     x11EventPump.reset();
     mainWindow.reset();
     projectLock.reset();
@@ -125,6 +161,36 @@ void TesseloApplication::shutdown()
 
 void TesseloApplication::anotherInstanceStarted (const juce::String&)
 {
+}
+
+void TesseloApplication::bringToFront (const juce::StringArray& files)
+{
+    if (mainWindow == nullptr)
+        return;
+
+    // While the splash is up the window is not shown yet; it takes the files then.
+    if (splashScreen != nullptr)
+    {
+        filesToOffer.addArray (files);
+        return;
+    }
+
+    if (mainWindow->isMinimised())
+        mainWindow->setMinimised (false);
+
+    mainWindow->setVisible (true);
+    mainWindow->toFront (true);
+    offerFiles (files);
+}
+
+void TesseloApplication::offerFiles (const juce::StringArray& files)
+{
+    if (files.isEmpty() || mainWindow == nullptr)
+        return;
+
+    if (auto* content = dynamic_cast<MainComponent*> (mainWindow->getContentComponent()))
+        if (auto* slotView = content->getEditor().getSlotView())
+            slotView->onFilesOffered (files);
 }
 
 void TesseloApplication::systemRequestedQuit()
@@ -155,6 +221,7 @@ void TesseloApplication::showMainWindow()
                                          if (window != nullptr)
                                              window->restoreSavedPlacement(); });
         offerCrashReports();
+        offerFiles (std::exchange (filesToOffer, {}));
     }
 }
 
@@ -215,6 +282,12 @@ TesseloApplication::MainWindow::MainWindow (const juce::String& name)
                      true);
     setResizable (true, true);
     addToDesktop();
+
+    // The window's own icon (_NET_WM_ICON), for task bars and window switchers.
+    if (const auto icon = juce::ImageFileFormat::loadFrom (common::AppConstants::getAppIconFile()); icon.isValid())
+        if (auto* peer = getPeer())
+            peer->setIcon (icon);
+
     placeOnScreen();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstanceChannel.h"
 #include "X11EventPump.h"
 #include "common/ProjectLock.h"
 
@@ -42,14 +43,25 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 
+    /** The files the command line's arguments name (those that are not
+        options), as absolute paths from the current folder. */
+    static juce::StringArray filesFromCommandLine (const juce::StringArray& args);
+
 private:
     void componentBeingDeleted (juce::Component& component) override;
     void showMainWindow();
     void offerCrashReports();
 
+    /** A second start's request: the window comes to the front and the
+        files are offered to the selected slot. */
+    void bringToFront (const juce::StringArray& files);
+    void offerFiles (const juce::StringArray& files);
+
     std::unique_ptr<common::ProjectLock> projectLock; // one writer of the data set at a time
     std::unique_ptr<X11EventPump> x11EventPump;       // X events Xlib read early are handled at once
     juce::SplashScreen* splashScreen = nullptr;       // deletes itself; we are told through the listener
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<InstanceChannel> instanceChannel; // a second start raises this window
+    juce::StringArray filesToOffer;                   // until the window shows
     bool crashReporterStarted = false;
 };

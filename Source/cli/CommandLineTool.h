@@ -30,10 +30,18 @@ public:
         diagnostic lines are then shown on standard error. */
     static bool isVerbose() noexcept { return verbose; }
 
+    /** True when the command was given --json (show, info and drives): it
+        then prints one JSON document through JsonWriter instead of text. */
+    static bool wantsJson() noexcept { return jsonOutput; }
+
 private:
     static void printHelp();
+    static void printCommandHelp (const juce::String& name, const Command& command);
+    static void printExitStatuses();
+    static void printVersion();
 
     static inline bool verbose = false;
+    static inline bool jsonOutput = false;
 };
 
 /** Adds a command to the tool when its file's static objects are constructed. */

@@ -9,14 +9,14 @@ namespace cli
 {
 ConsoleProgress::ConsoleProgress (juce::String labelToShow)
     : label (std::move (labelToShow))
-    , isTerminal (::isatty (STDOUT_FILENO) != 0)
+    , isTerminal (::isatty (STDERR_FILENO) != 0)
 {
 }
 
 ConsoleProgress::~ConsoleProgress()
 {
     if (isTerminal && lastPercent >= 0)
-        std::cout << "\n"
+        std::cerr << "\n"
                   << std::flush;
 }
 
@@ -39,7 +39,7 @@ void ConsoleProgress::setProgress (double proportion)
     constexpr int width = 40;
     const auto filled = percent * width / 100;
 
-    std::cout << "\r" << label << " [" << juce::String::repeatedString ("#", filled)
+    std::cerr << "\r" << label << " [" << juce::String::repeatedString ("#", filled)
               << juce::String::repeatedString (" ", width - filled) << "] "
               << juce::String (percent).paddedLeft (' ', 3) << "%" << std::flush;
 }

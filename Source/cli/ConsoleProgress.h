@@ -4,7 +4,8 @@
 
 namespace cli
 {
-/** A text progress bar on standard output when it is a terminal; a long
+/** A text progress bar on standard error when it is a terminal (standard
+    output carries only results, so it can be piped or parsed); a long
     operation stops when the user presses Ctrl+C (see ScopedInterruptHandler). */
 class ConsoleProgress final : public padkit::dataset::TaskProgress
 {

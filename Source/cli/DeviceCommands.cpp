@@ -5,6 +5,8 @@
 #include "cli/CommandLineTool.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/EditSession.h"
+#include "cli/JsonReports.h"
+#include "cli/JsonWriter.h"
 #include "cli/ScopedInterruptHandler.h"
 #include "common/AppConstants.h"
 #include "common/RemovableVolumeList.h"
@@ -41,12 +43,23 @@ namespace
         }
         else if (! args.isEmpty())
         {
-            std::cerr << "usage: zento8 drives [--system-root DIR]\n";
+            std::cerr << "usage: zento8 drives [--system-root DIR] [--json]\n";
             return 2;
         }
 
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
         const common::RemovableVolumeList volumes (roots);
+
+        if (CommandLineTool::wantsJson())
+        {
+            juce::Array<juce::var> described;
+
+            for (const auto& v : volumes.getArray())
+                described.add (JsonReports::describeVolume (v));
+
+            JsonWriter::print (JsonReports::makeList ("drives", described));
+            return 0;
+        }
 
         for (const auto& v : volumes.getArray())
         {

@@ -3,6 +3,8 @@
 
 #include "cli/CommandLineTool.h"
 #include "cli/EditSession.h"
+#include "cli/JsonReports.h"
+#include "cli/JsonWriter.h"
 #include "common/InputFileCheck.h"
 #include "common/PrecomposeNFDToNFCFile.h"
 #include "padkit/dataset/DeviceLimits.h"
@@ -224,6 +226,12 @@ namespace
         auto& service = session.getService();
         auto& dataSet = service.getDataSet();
         const auto* model = dataSet.getModel();
+
+        if (CommandLineTool::wantsJson())
+        {
+            JsonWriter::print (JsonReports::describeDataSet (dataSet));
+            return 0;
+        }
 
         std::cout << "Data set: " << dataSet.getProjectFolder().getFullPathName() << "\n"
                   << "Favourite bank: " << model->getFavoriteIndex() + 1 << "\n";

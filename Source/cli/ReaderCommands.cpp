@@ -1,4 +1,6 @@
 #include "cli/CommandLineTool.h"
+#include "cli/JsonReports.h"
+#include "cli/JsonWriter.h"
 #include "common/AudioFileTools.h"
 #include "common/InputFileCheck.h"
 
@@ -72,12 +74,13 @@ namespace
     {
         if (args.isEmpty())
         {
-            std::cerr << "usage: zento8 info FILE...\n";
+            std::cerr << "usage: zento8 info FILE... [--json]\n";
             return 2;
         }
 
         const ScopedSingletonCleanup cleanup;
         int status = 0;
+        juce::Array<juce::var> described;
 
         for (const auto& arg : args)
         {
@@ -90,6 +93,12 @@ namespace
                 continue;
             }
 
+            if (CommandLineTool::wantsJson())
+            {
+                described.add (JsonReports::describeAudioFile (file, profile));
+                continue;
+            }
+
             std::cout << file.getFullPathName() << "\n"
                       << "  reader:      " << profile.readerType << "\n"
                       << "  sample rate: " << juce::String (profile.sampleRate, 0) << " Hz\n"
@@ -99,6 +108,10 @@ namespace
                       << "  length:      " << profile.length << " frames ("
                       << formatSeconds (profile.length, profile.sampleRate) << ")\n";
         }
+
+        // One document, also when some files failed: those are on standard error.
+        if (CommandLineTool::wantsJson())
+            JsonWriter::print (JsonReports::makeList ("files", described));
 
         return status;
     }

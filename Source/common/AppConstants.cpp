@@ -14,7 +14,7 @@ namespace
     {
         juce::String osName, osVersion, appName, appVersion, appCopyright, bundleId;
         juce::String logServiceUrl, updateInfoUrl;
-        juce::File factorySamplesDir, translationsDir, licenseFile;
+        juce::File factorySamplesDir, translationsDir, licenseFile, manualDir, appIconFile;
         juce::File projectDir, settingsDir, logDir;
 
         void setProjectDir (const juce::File& dir)
@@ -45,6 +45,8 @@ namespace
             const auto resources = AppConstantsNativeHelper::getNativeResourcesDir();
             v.factorySamplesDir = resources.getChildFile ("FactorySamples");
             v.translationsDir = resources.getChildFile ("Translations");
+            v.manualDir = resources.getChildFile ("Manual");
+            v.appIconFile = resources.getChildFile ("Images/icon.png");
             v.licenseFile = resources.getChildFile ("Software_License_Notice.txt");
 
             // An empty bundle identifier leaves the data folder itself as the project folder.
@@ -71,6 +73,8 @@ juce::String AppConstants::getWebPrivacyPolicyUrl() { return juce::translate (ju
 
 juce::File AppConstants::getFactorySamplesDir() { return values().factorySamplesDir; }
 juce::File AppConstants::getTranslationsDir() { return values().translationsDir; }
+juce::File AppConstants::getManualDir() { return values().manualDir; }
+juce::File AppConstants::getAppIconFile() { return values().appIconFile; }
 juce::File AppConstants::getSoftwareLicenseFile() { return values().licenseFile; }
 
 juce::File AppConstants::getProjectDir() { return values().projectDir; }

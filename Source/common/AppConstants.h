@@ -25,6 +25,10 @@ public:
     static juce::File getFactorySamplesDir();
     static juce::File getTranslationsDir();
     static juce::File getSoftwareLicenseFile();
+    /** The HTML manual: one folder per interface language ("en", "de", ...). */
+    static juce::File getManualDir();
+    /** The launcher icon, also the window's. */
+    static juce::File getAppIconFile();
 
     static juce::File getProjectDir();
     static juce::File getSettingsDir();

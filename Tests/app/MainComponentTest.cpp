@@ -133,7 +133,7 @@ TEST_F (MainComponentFixture, MenusHoldTheCommandsInOrderWithTheirGreying)
     // A page without an address is left out of the menu: never a dead link.
     auto help = menu (2);
     std::vector<int> helpIds;
-    if (common::AppConstants::getWebManualUrl().isNotEmpty())
+    if (MainCommandTarget::hasManual())
         helpIds.push_back (7);
     if (common::AppConstants::getWebPrivacyPolicyUrl().isNotEmpty())
         helpIds.push_back (8);
@@ -222,6 +222,39 @@ TEST_F (MainComponentFixture, EditMenuNamesTheActionAndItsKeysUndoAndRedo)
                                                                        "ngig machen")));
     common::AppSettingsSingleton::getInstance()->setGuiLangId ("en");
     test::pumpFor (100);
+}
+
+// Without a web address Help > Manual opens the shipped page with the
+// desktop's handler; a language without its own manual falls back to English.
+TEST_F (MainComponentFixture, ManualOpensTheShippedPageInTheInterfaceLanguageOrEnglish)
+{
+    if (common::AppConstants::getWebManualUrl().isNotEmpty())
+        GTEST_SKIP() << "built with a web manual address";
+
+    const auto english = common::AppConstants::getManualDir().getChildFile ("en/index.html");
+    ASSERT_TRUE (english.existsAsFile()) << "the manual is not beside the executable";
+    EXPECT_TRUE (english.loadFileAsString().contains ("<html"));
+
+    auto& target = main->getMainCommandTarget();
+    juce::Array<juce::File> opened;
+    target.openFile = [&] (const juce::File& file)
+    { opened.add (file); };
+    target.openUrl = [] (const juce::URL& url)
+    { ADD_FAILURE() << "opened " << url.toString (false); };
+
+    auto* settings = common::AppSettingsSingleton::getInstance();
+    const auto language = settings->getGuiLangId();
+
+    for (const auto* id : { "en", "ja" })
+    {
+        settings->setGuiLangId (id);
+        EXPECT_TRUE (isEnabled (menu (2), 7)) << id;
+        ASSERT_TRUE (main->getCommandManager().invokeDirectly (7, false)) << id;
+    }
+
+    settings->setGuiLangId (language);
+    const auto japanese = common::AppConstants::getManualDir().getChildFile ("ja/index.html");
+    EXPECT_EQ (opened, juce::Array<juce::File> ({ english, japanese.existsAsFile() ? japanese : english }));
 }
 
 TEST_F (MainComponentFixture, FileMenuCommandsOpenTheirDialogs)

@@ -232,4 +232,14 @@ TEST (DeviceCommands, DrivesListsOneVolumePerLine)
     const auto run = test::runTool (root.get(), { "drives", "--system-root", root.get().getFullPathName() });
     EXPECT_EQ (run.status, 0) << run.err;
     EXPECT_EQ (run.out, "STICK\t/media/u/STICK\tvfat\tCruzer Blade\tremovable\n");
+
+    const auto json = test::runTool (root.get(), { "drives", "--json", "--system-root", root.get().getFullPathName() });
+    ASSERT_EQ (json.status, 0) << json.err;
+    const auto drives = juce::JSON::parse (json.out)["drives"];
+    ASSERT_EQ (drives.size(), 1) << json.out;
+    EXPECT_EQ (drives[0]["name"].toString(), "STICK");
+    EXPECT_EQ (drives[0]["path"].toString(), "/media/u/STICK");
+    EXPECT_EQ (drives[0]["fileSystem"].toString(), "vfat");
+    EXPECT_EQ (drives[0]["media"].toString(), "Cruzer Blade");
+    EXPECT_TRUE ((bool) drives[0]["removable"]);
 }

@@ -450,6 +450,12 @@ void SlotView::onFilesDropped (int row, const juce::StringArray& paths)
     FileDropRouter::route (paths, row, actions);
 }
 
+void SlotView::onFilesOffered (const juce::StringArray& paths)
+{
+    if (info != nullptr && ! paths.isEmpty() && padkit::ui::DragDescription::isAudioFileName (juce::File (paths[0]).getFileName()))
+        onItemDropped (info->selectedIdx, paths[0]);
+}
+
 void SlotView::onNameEdited (int row, const juce::String& text)
 {
     if (isValidRow (row))

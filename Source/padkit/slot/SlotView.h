@@ -105,6 +105,11 @@ public:
     void onItemDropped (int row, const juce::String& path);
     void onFilesDropped (int row, const juce::StringArray& paths);
 
+    /** Files handed to the application from outside (a second start's
+        command line): offered to the selected slot as a drop on its row would
+        be, the first file only and only an audio file. */
+    void onFilesOffered (const juce::StringArray& paths);
+
     //==============================================================================
     // Used by the table, its model and its cells.
     bool hasAudio (int row) const;
