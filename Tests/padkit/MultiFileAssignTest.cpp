@@ -235,3 +235,30 @@ TEST_F (ServiceFixture, ACancelledDropKeepsWhatWasConvertedAndLeavesNoStrayFiles
     EXPECT_EQ (slotOf (0, 3).getOriginalAudioFileName(), "Hit 4.wav");
     service.setBackgroundTaskRunner (nullptr);
 }
+
+// Behind a progress window the slots change after assignAudioFiles has
+// returned; the whole drop must still be one step that undo takes back.
+TEST_F (ServiceFixture, ADropBehindAProgressWindowIsOneUndoStep)
+{
+    FakeRunner runner;
+    service.setBackgroundTaskRunner (&runner);
+
+    juce::StringArray paths;
+    for (int i = 1; i <= 3; ++i)
+        paths.add (makeWav ("Tom " + juce::String (i) + ".wav", 0.3).getFullPathName());
+
+    EXPECT_TRUE (service.assignAudioFiles (1, paths));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return runner.completed == 1; }));
+    ASSERT_EQ (slotOf (0, 3).getOriginalAudioFileName(), "Tom 3.wav");
+    EXPECT_EQ (service.getUndoName(), "Assign Sample");
+
+    ASSERT_TRUE (service.undo());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ (slotOf (0, i).getActualAudioFilePath(), juce::File()) << i;
+
+    ASSERT_TRUE (service.redo());
+    EXPECT_EQ (slotOf (0, 1).getOriginalAudioFileName(), "Tom 1.wav");
+    EXPECT_EQ (slotOf (0, 3).getOriginalAudioFileName(), "Tom 3.wav");
+    service.setBackgroundTaskRunner (nullptr);
+}

@@ -178,9 +178,25 @@ bool PadkitService::assignAudioFile (const int& slotIdx, const juce::File& file)
 
 bool PadkitService::assignAudioFiles (const int& firstSlotIdx, const juce::StringArray& paths)
 {
-    // The whole drop is one step, however many slots it fills.
-    const ScopedEditStep step (*this, EditName::assignSample);
-    return SlotOperations::assignAudioFiles (firstSlotIdx, paths);
+    // The whole drop is one step, however many slots it fills. Behind a progress
+    // window the slots change later, so the step closes once they have.
+    beginEditGesture();
+
+    {
+        const ScopedEditStep name (*this, EditName::assignSample);
+    }
+
+    const auto started = SlotOperations::assignAudioFiles (firstSlotIdx, paths);
+
+    if (! started)
+        endEditGesture();
+
+    return started;
+}
+
+void PadkitService::batchAdopted()
+{
+    endEditGesture();
 }
 bool PadkitService::selectSlot (const int& slotIdx) { return SlotOperations::selectSlot (slotIdx); }
 bool PadkitService::swapSlot (const int& fromIdx, const int& toIdx)

@@ -109,6 +109,8 @@ private:
         once the reload they posted has run. */
     bool clearEditHistoryAfter (bool replaced);
 
+    void batchAdopted() override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitService)
 };
 } // namespace padkit::service

@@ -143,6 +143,13 @@ bool SlotOperations::assignAudioFiles (const int& firstSlotIdx, const juce::Stri
 
 bool SlotOperations::adoptBatch (SlotBatchConverter& batch, int bankIdx, const DropPlanner::Plan& plan)
 {
+    const auto adopted = adoptBatchInto (batch, bankIdx, plan);
+    batchAdopted();
+    return adopted;
+}
+
+bool SlotOperations::adoptBatchInto (SlotBatchConverter& batch, int bankIdx, const DropPlanner::Plan& plan)
+{
     ZENTO_ASSERT_MESSAGE_THREAD;
 
     juce::StringArray notAssigned;

@@ -48,6 +48,10 @@ private:
     void finishAssign (int slotIdx, padkit::dataset::PdkSlot& slot, const juce::File& file, const common::AudioFileTools::SourceProfile& profile, bool selectIt);
     /** True when every file of the drop is now in its slot. */
     bool adoptBatch (SlotBatchConverter& batch, int bankIdx, const DropPlanner::Plan& plan);
+    bool adoptBatchInto (SlotBatchConverter& batch, int bankIdx, const DropPlanner::Plan& plan);
+
+    /** Called once a multi-file drop's conversions have been taken into the slots (or given up). */
+    virtual void batchAdopted() {}
 
     BackgroundTaskRunner* taskRunner = nullptr;
 
