@@ -12,8 +12,8 @@
 #include "padkit/service/DropPlanner.h"
 
 #include <iostream>
-#include <map>
 #include <limits>
+#include <map>
 
 namespace cli
 {

@@ -8,9 +8,9 @@
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/ui/AlertLayout.h"
 #include "padkit/ui/CommandThread.h"
+#include "padkit/ui/DriveEjectOffer.h"
 #include "padkit/ui/ILongCommandFactory.h"
 #include "padkit/ui/WindowTaskProgress.h"
-#include "padkit/ui/DriveEjectOffer.h"
 
 #include <optional>
 #include <stdexcept>
