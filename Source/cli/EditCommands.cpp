@@ -314,11 +314,19 @@ namespace
                                                       const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (a[i]);
 
                                                       if (! file.isDirectory())
+                                                      {
                                                           if (const auto usable = common::InputFileCheck::checkReadable (file); usable.failed())
                                                           {
                                                               std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
                                                               return 1;
                                                           }
+                                                      }
+                                                      else if (padkit::service::DropPlanner::collectAudioFiles ({ file.getFullPathName() }, nullptr).isEmpty())
+                                                      {
+                                                          // A folder stands for its audio files; one without any gives nothing to assign.
+                                                          std::cerr << "zento8: " << file.getFullPathName() << " holds no audio files\n";
+                                                          return 1;
+                                                      }
 
                                                       paths.add (file.getFullPathName());
                                                   }

@@ -470,7 +470,10 @@ TEST_F (DialogFixture, BackupAndRestoreRoundTripThroughTheService)
     EXPECT_EQ (DialogHelper::getCurrentAlert()->getName(), "Restore");
     test::pumpFor (100);
     EXPECT_EQ (bankVM.getBank (3).name, "Before");
-    EXPECT_TRUE (service.errors.empty());
+
+    // The only message is the notice that the edits before can no longer be undone.
+    for (const auto& error : service.errors)
+        EXPECT_EQ (error.first, padkit::service::ErrorCode::HistoryCleared);
 }
 
 TEST_F (DialogFixture, ImportAsksFirstAndNoChangesNothing)

@@ -109,19 +109,19 @@ TEST (FirstUseInteractionWindow, NewFilesAppearSpacePlaysTheSlotAndOneClickNames
             juce::Thread::sleep (400);
         };
 
-        // Open the music folder (below the pinned folders, which hold none),
-        // then save a file into it: its row comes below the one that was
-        // there, with no refresh asked for.
-        clickAt (trees.row (1), 2);
+        // Open the music folder (below the pinned folders, which hold none,
+        // and Home), then save a file into it: its row comes below the one
+        // that was there, with no refresh asked for.
+        clickAt (trees.row (2), 2);
         writeTone (music.getChildFile ("B Fresh.wav"), 0.25);
         juce::Thread::sleep (1500);
         screenshot ("first-use-01-new-file-in-tree");
 
         // Drag the new row onto slot B.
-        moveTo (trees.row (3));
+        moveTo (trees.row (4));
         run ({ "xdotool", "mousedown", "1" });
         for (int step = 1; step <= 12; ++step)
-            moveTo (trees.row (3) + (layout.slotRows[1] - trees.row (3)) * step / 12);
+            moveTo (trees.row (4) + (layout.slotRows[1] - trees.row (4)) * step / 12);
         juce::Thread::sleep (300);
         run ({ "xdotool", "mouseup", "1" });
         juce::Thread::sleep (1500);

@@ -84,6 +84,7 @@ struct BadInput
     const char* name;
     std::function<std::string (const juce::File& work)> make;
     const char* message;
+    const char* assignMessage = nullptr; // where assign says something else
 };
 
 const BadInput badInputs[] = {
@@ -99,7 +100,9 @@ const BadInput badInputs[] = {
           w.getChildFile ("folder.wav").createDirectory();
           return w.getChildFile ("folder.wav").getFullPathName().toStdString();
       },
-      "is a folder, not a file" },
+      "is a folder, not a file",
+      // assign takes a folder's audio files, and says when there are none
+      "holds no audio files" },
     { "missing", [] (const juce::File& w)
       { return w.getChildFile ("missing.wav").getFullPathName().toStdString(); },
       "no such file" },
@@ -136,7 +139,8 @@ TEST_P (BadInputs, AreRefusedAtOnceWithTheirOwnMessage)
     {
         const auto result = run (args);
         EXPECT_EQ (result.status, 1) << args[0] << ": " << result.err;
-        EXPECT_TRUE (result.err.contains (GetParam().message)) << args[0] << ": " << result.err;
+        const auto* expected = args[0] == "assign" && GetParam().assignMessage != nullptr ? GetParam().assignMessage : GetParam().message;
+        EXPECT_TRUE (result.err.contains (expected)) << args[0] << ": " << result.err;
     }
 
     EXPECT_TRUE (samples().isEmpty());
