@@ -99,7 +99,6 @@ TEST (RepeatedInputWindow, HundredFileManagerDropsAndHundredFileMenusAllComplete
 
         // Each menu: the pointer goes onto "File" first, then only clicks;
         // the menu must appear without further motion, and go with Escape.
-        const auto windowsBefore = visibleWindowsOf (pid);
         run ({ "xdotool", "mousemove", "--window", main.id, "--sync", "18", "10" });
         juce::Thread::sleep (200);
         run ({ "xdotool", "mousemove", "--window", main.id, "--sync", "18", "16" });
@@ -107,6 +106,8 @@ TEST (RepeatedInputWindow, HundredFileManagerDropsAndHundredFileMenusAllComplete
 
         for (int i = 0; i < repeats; ++i)
         {
+            // Counted just before each click: other windows of the program come and go.
+            const auto windowsBefore = visibleWindowsOf (pid);
             run ({ "xdotool", "click", "1" });
             if (! waitUntil ([&]
                              { return visibleWindowsOf (pid) > windowsBefore; },
@@ -157,12 +158,13 @@ TEST (RepeatedInputWindow, FileMenuStaysOpenThroughAConfigureEventRightAfterTheC
                                          { return w.width >= 1024 && w.height >= 600; });
         ASSERT_FALSE (main.id.isEmpty());
         juce::Thread::sleep (1000);
-        const auto windowsBefore = visibleWindowsOf (pid);
 
         for (int i = 0; i < tries; ++i)
         {
             run ({ "xdotool", "mousemove", "--window", main.id, "--sync", "18", "16" });
             juce::Thread::sleep (300);
+            // Counted just before the click: other windows of the program come and go.
+            const auto windowsBefore = visibleWindowsOf (pid);
             run ({ "xdotool", "click", "1" });
             run ({ "xdotool", "windowsize", main.id, juce::String (main.width), juce::String (main.height) });
 
