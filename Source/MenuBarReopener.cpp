@@ -1,5 +1,7 @@
 #include "MenuBarReopener.h"
 
+#include <algorithm>
+
 MenuBarReopener::MenuBarReopener (juce::MenuBarComponent& barIn, juce::MenuBarModel& modelIn)
     : bar (barIn)
     , model (modelIn)
@@ -10,6 +12,10 @@ MenuBarReopener::MenuBarReopener (juce::MenuBarComponent& barIn, juce::MenuBarMo
 
 MenuBarReopener::~MenuBarReopener()
 {
+    for (auto& window : menuWindows)
+        if (window != nullptr)
+            window->removeKeyListener (this);
+
     juce::Desktop::getInstance().removeGlobalMouseListener (this);
     model.removeListener (this);
 }
@@ -23,6 +29,43 @@ void MenuBarReopener::menuOpening (int topLevelMenuIndex)
     // Press times run on their own clock: compare them with the press that opened the menu.
     lastPressAt = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
     userActed = false;
+
+    // The menu's window is made right after this; its keys tell of Escape.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<MenuBarReopener> (this)]
+                                     {
+                                         if (self != nullptr)
+                                             self->listenToMenuKeys(); });
+}
+
+void MenuBarReopener::listenToMenuKeys()
+{
+    menuWindows.erase (std::remove_if (menuWindows.begin(), menuWindows.end(), [] (const auto& w)
+                                       { return w == nullptr; }),
+                       menuWindows.end());
+
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* window = desktop.getComponent (i);
+
+        // The framework names its menu windows "menu".
+        if (window == nullptr || window->getName() != "menu")
+            continue;
+
+        if (std::none_of (menuWindows.begin(), menuWindows.end(), [window] (const auto& w)
+                          { return w.getComponent() == window; }))
+        {
+            window->addKeyListener (this);
+            menuWindows.emplace_back (window);
+        }
+    }
+}
+
+bool MenuBarReopener::keyPressed (const juce::KeyPress&, juce::Component*)
+{
+    userActed = true;
+    return false;
 }
 
 void MenuBarReopener::menuCommandInvoked (juce::MenuBarModel*, const juce::ApplicationCommandTarget::InvocationInfo&)
@@ -46,7 +89,7 @@ void MenuBarReopener::menuBarActivated (juce::MenuBarModel*, bool isActive)
     const auto soon = juce::Time::currentTimeMillis() - openedAtMs < windowOfMs;
     const auto pointerOnBar = bar.getScreenBounds().contains (juce::Desktop::getMousePosition());
 
-    if (! soon || userActed || reopened || ! pointerOnBar || juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::escapeKey))
+    if (! soon || userActed || reopened || ! pointerOnBar)
     {
         reopened = false;
         return;
