@@ -39,8 +39,8 @@ def benchmark_values(results, pattern, field):
     return found
 
 
-def hyperfine_ratio(results, spec):
-    name, commands, kind = spec.rsplit(":", 2) if spec.count(":") >= 2 else (None, None, None)
+def hyperfine_ratio(results, source):
+    name, commands, kind = source.rsplit(":", 2) if source.count(":") >= 2 else (None, None, None)
     data = load_json(os.path.join(results, name + ".json")) if name else None
     if not data or "/" not in commands:
         return []
@@ -62,14 +62,14 @@ def script_value(results, key):
 
 
 def measure(results, measured):
-    kind, _, spec = measured.partition(":")
+    kind, _, source = measured.partition(":")
     if kind == "bench":
-        pattern, _, field = spec.rpartition(":")
+        pattern, _, field = source.rpartition(":")
         return benchmark_values(results, pattern, field)
     if kind == "ratio":
-        return hyperfine_ratio(results, spec)
+        return hyperfine_ratio(results, source)
     if kind == "value":
-        return script_value(results, spec)
+        return script_value(results, source)
     raise ValueError("unknown source of a figure: " + measured)
 
 

@@ -120,7 +120,7 @@ bool ZipPackageReader::readDirectory (juce::FileInputStream& in)
         const auto zip64End = read64 (locator + 8);
         juce::uint8 record[zip64EndRecordSize];
 
-        if (zip64End < 0 || zip64End + zip64EndRecordSize > endPosition - locatorSize
+        if (zip64End < 0 || zip64End > endPosition - locatorSize - zip64EndRecordSize
             || ! readAt (in, zip64End, record, zip64EndRecordSize) || read32 (record) != 0x06064b50)
             return false;
 
@@ -135,7 +135,7 @@ bool ZipPackageReader::readDirectory (juce::FileInputStream& in)
     }
 
     if (count < 0 || directorySize < 0 || directoryStart < 0 || directorySize > maxDirectoryBytes
-        || count > directorySize / centralHeaderSize + 1 || directoryStart + directorySize > directoryLimit)
+        || count > directorySize / centralHeaderSize + 1 || directoryStart > directoryLimit - directorySize)
         return false;
 
     // Some writers store the offset just past the first header's signature.
@@ -181,8 +181,9 @@ bool ZipPackageReader::readDirectory (juce::FileInputStream& in)
         if (! readZip64Extra (header + centralHeaderSize + nameLength, extraLength, entry, read32 (header + 24) == overflow32, read32 (header + 20) == overflow32, read32 (header + 42) == overflow32))
             return false;
 
-        // Every entry's data lies before the directory.
-        if (entry.headerOffset + localHeaderSize > directoryStart || entry.compressedSize > directoryStart - entry.headerOffset - localHeaderSize)
+        // Every entry's data lies before the directory (written without sums a
+        // hostile 64-bit value could overflow).
+        if (entry.headerOffset > directoryStart - localHeaderSize || entry.compressedSize > directoryStart - entry.headerOffset - localHeaderSize)
             return false;
 
         entries.push_back (std::move (entry));
