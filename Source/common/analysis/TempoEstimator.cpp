@@ -1,0 +1,272 @@
+#include "common/analysis/TempoEstimator.h"
+
+#include "common/analysis/AnalysisSource.h"
+
+#include <aubio/aubio.h>
+
+#include <cmath>
+#include <complex>
+#include <mutex>
+
+namespace common::analysis
+{
+namespace
+{
+    // FFTW's planner, which aubio's phase vocoder uses, may not be entered
+    // from two threads at once.
+    std::mutex& fftPlannerLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    struct AubioSpectralFlux
+    {
+        AubioSpectralFlux (int window, int hop)
+        {
+            const std::lock_guard<std::mutex> planning (fftPlannerLock());
+            vocoder = new_aubio_pvoc ((uint_t) window, (uint_t) hop);
+            descriptor = new_aubio_specdesc ("specflux", (uint_t) window);
+            input = new_fvec ((uint_t) hop);
+            grain = new_cvec ((uint_t) window);
+            output = new_fvec (1);
+        }
+
+        ~AubioSpectralFlux()
+        {
+            const std::lock_guard<std::mutex> planning (fftPlannerLock());
+
+            if (output != nullptr)
+                del_fvec (output);
+            if (grain != nullptr)
+                del_cvec (grain);
+            if (input != nullptr)
+                del_fvec (input);
+            if (descriptor != nullptr)
+                del_aubio_specdesc (descriptor);
+            if (vocoder != nullptr)
+                del_aubio_pvoc (vocoder);
+        }
+
+        bool isValid() const noexcept { return vocoder != nullptr && descriptor != nullptr && input != nullptr && grain != nullptr && output != nullptr; }
+
+        aubio_pvoc_t* vocoder = nullptr;
+        aubio_specdesc_t* descriptor = nullptr;
+        fvec_t* input = nullptr;
+        cvec_t* grain = nullptr;
+        fvec_t* output = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (AubioSpectralFlux)
+    };
+
+    bool cancelled (const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
+
+    double linearAt (const std::vector<double>& values, double position)
+    {
+        const auto index = (size_t) position;
+
+        if (index + 1 >= values.size())
+            return 0.0;
+
+        const auto fraction = position - (double) index;
+        return values[index] * (1.0 - fraction) + values[index + 1] * fraction;
+    }
+
+    /** How strongly the onsets repeat with the beat frequency and its first harmonics. */
+    double periodicity (const std::vector<float>& onsets, double cyclesPerFrame)
+    {
+        auto total = 0.0;
+
+        for (const auto harmonic : { 1, 2, 4 })
+        {
+            const auto step = std::polar (1.0, -juce::MathConstants<double>::twoPi * cyclesPerFrame * harmonic);
+            std::complex<double> phasor (1.0, 0.0), sum;
+
+            for (const auto value : onsets)
+            {
+                sum += (double) value * phasor;
+                phasor *= step;
+            }
+
+            total += std::abs (sum);
+        }
+
+        return total;
+    }
+} // namespace
+
+std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numSamples, double sampleRate, int hop, const std::atomic<bool>* cancel)
+{
+    AubioSpectralFlux flux (4 * hop, hop);
+    std::vector<float> onsets;
+
+    if (! flux.isValid())
+        return onsets;
+
+    onsets.reserve ((size_t) (numSamples / hop + 1));
+    juce::ignoreUnused (sampleRate);
+
+    for (int pos = 0; pos + hop <= numSamples; pos += hop)
+    {
+        if ((onsets.size() & 255) == 0 && cancelled (cancel))
+            return {};
+
+        std::copy (samples + pos, samples + pos + hop, flux.input->data);
+        aubio_pvoc_do (flux.vocoder, flux.input, flux.grain);
+        aubio_specdesc_do (flux.descriptor, flux.grain, flux.output);
+        onsets.push_back (flux.output->data[0]);
+    }
+
+    return onsets;
+}
+
+std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>& raw, double framesPerSecond)
+{
+    const auto numFrames = (int) raw.size();
+
+    // At least two beats at the slowest tempo.
+    if (numFrames < (int) (framesPerSecond * 2.0 * 60.0 / lowestBpm))
+        return std::nullopt;
+
+    // Only rises above the recent level count: a sustained sound is no beat.
+    const auto half = juce::jmax (1, juce::roundToInt (0.05 * framesPerSecond));
+    std::vector<float> onsets ((size_t) numFrames, 0.0f);
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        auto mean = 0.0;
+        const auto from = juce::jmax (0, i - half), to = juce::jmin (numFrames - 1, i + half);
+
+        for (int j = from; j <= to; ++j)
+            mean += raw[(size_t) j];
+
+        onsets[(size_t) i] = juce::jmax (0.0f, raw[(size_t) i] - (float) (mean / (to - from + 1)));
+    }
+
+    const auto longestLag = juce::jmin (numFrames - 1, (int) std::ceil (4.0 * 60.0 * framesPerSecond / lowestBpm) + 2);
+    std::vector<double> correlation ((size_t) longestLag + 1, 0.0);
+
+    for (int lag = 0; lag <= longestLag; ++lag)
+    {
+        auto sum = 0.0;
+
+        for (int i = 0; i + lag < numFrames; ++i)
+            sum += (double) onsets[(size_t) i] * onsets[(size_t) (i + lag)];
+
+        correlation[(size_t) lag] = sum / (numFrames - lag);
+    }
+
+    if (! (correlation[0] > 0.0))
+        return std::nullopt;
+
+    // The beat period: its multiples repeat the onsets too; a weak preference
+    // for tempi near 120 BPM settles what the pattern leaves open.
+    auto bestScore = 0.0, bestBpm = 0.0, bestComb = 0.0;
+
+    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.1)
+    {
+        const auto lag = 60.0 * framesPerSecond / bpm;
+        auto comb = 0.0;
+        auto count = 0;
+
+        for (int k = 1; k <= 4 && k * lag < longestLag; ++k, ++count)
+            comb += linearAt (correlation, k * lag);
+
+        if (count == 0)
+            continue;
+
+        comb /= count;
+        const auto octaves = std::log2 (bpm / 120.0);
+        const auto score = comb * std::exp (-0.5 * octaves * octaves);
+
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestBpm = bpm;
+            bestComb = comb;
+        }
+    }
+
+    // A beat repeats clearly; noise, a held tone or a single hit does not.
+    if (bestBpm <= 0.0 || bestComb < 0.1 * correlation[0])
+        return std::nullopt;
+
+    // Refined against every onset of the clip.
+    auto refined = bestBpm, refinedScore = 0.0;
+
+    for (auto bpm = bestBpm - 0.2; bpm <= bestBpm + 0.2; bpm += 0.005)
+    {
+        const auto score = periodicity (onsets, bpm / (60.0 * framesPerSecond));
+
+        if (score > refinedScore)
+        {
+            refinedScore = score;
+            refined = bpm;
+        }
+    }
+
+    return refined;
+}
+
+std::optional<double> TempoEstimator::estimate (const float* samples, int numSamples, double sampleRate, const std::atomic<bool>* cancel)
+{
+    if (samples == nullptr || numSamples <= 0 || ! (sampleRate > 0.0))
+        return std::nullopt;
+
+    // About 5 ms per onset value at any rate.
+    const auto hop = juce::nextPowerOfTwo (juce::jmax (16, juce::roundToInt (sampleRate / 256.0)));
+    const auto onsets = onsetStrength (samples, numSamples, sampleRate, hop, cancel);
+
+    if (onsets.empty() || cancelled (cancel))
+        return std::nullopt;
+
+    return tempoFromOnsets (onsets, sampleRate / hop);
+}
+
+std::optional<double> TempoEstimator::estimate (const juce::File& file, juce::Range<double> seconds, const std::atomic<bool>* cancel)
+{
+    const auto source = AnalysisSource::open (file);
+
+    if (source == nullptr)
+        return std::nullopt;
+
+    const auto rate = source->getSampleRate();
+    const auto length = source->getLengthInFrames();
+    const auto toFrame = [rate, length] (double sec)
+    { return std::isnan (sec) ? 0 : (juce::int64) juce::jlimit (0.0, (double) length, sec * rate); };
+    const auto start = toFrame (seconds.getStart());
+    const auto end = juce::jmax (start, toFrame (seconds.getEnd()));
+    const auto numFrames = (int) juce::jmin<juce::int64> (end - start, (juce::int64) (maxAnalysedSeconds * rate));
+
+    std::vector<float> mono ((size_t) numFrames);
+    juce::AudioBuffer<float> block;
+
+    for (int pos = 0; pos < numFrames; pos += AnalysisSource::blockFrames)
+    {
+        if (cancelled (cancel))
+            return std::nullopt;
+
+        const auto count = juce::jmin (AnalysisSource::blockFrames, numFrames - pos);
+        source->read (start + pos, count, block);
+
+        for (int i = 0; i < count; ++i)
+            mono[(size_t) (pos + i)] = 0.5f * (block.getSample (0, i) + block.getSample (1, i));
+    }
+
+    return estimate (mono.data(), numFrames, rate, cancel);
+}
+
+std::optional<double> TempoEstimator::suggestOctave (double bpm)
+{
+    if (! (bpm > 0.0) || ! std::isfinite (bpm) || (bpm >= lowestBpm && bpm <= highestBpm))
+        return std::nullopt;
+
+    while (bpm < lowestBpm)
+        bpm *= 2.0;
+
+    while (bpm > highestBpm)
+        bpm /= 2.0;
+
+    return bpm;
+}
+} // namespace common::analysis
