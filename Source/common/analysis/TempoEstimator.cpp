@@ -61,6 +61,16 @@ namespace
 
     bool cancelled (const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
 
+    /** Measured on drum loops: below this a half period repeats too weakly to be the beat. */
+    constexpr double fasterRatio = 0.6;
+
+    /** How far the beat's repetition stands above its average over all periods
+        (noise: about 1.1; the drum loops measured: 8 and more)... */
+    constexpr double minimumPeakiness = 2.0;
+
+    /** ...and how much of the onsets repeat at all (a held tone or one hit: under 0.01; the loops: 0.45 and more). */
+    constexpr double minimumRepetition = 0.1;
+
     double linearAt (const std::vector<double>& values, double position)
     {
         const auto index = (size_t) position;
@@ -120,7 +130,7 @@ std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numS
     return onsets;
 }
 
-std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>& raw, double framesPerSecond)
+std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>& raw, double framesPerSecond, const std::atomic<bool>* cancel)
 {
     const auto numFrames = (int) raw.size();
 
@@ -148,6 +158,9 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
 
     for (int lag = 0; lag <= longestLag; ++lag)
     {
+        if ((lag & 63) == 0 && cancelled (cancel))
+            return std::nullopt;
+
         auto sum = 0.0;
 
         for (int i = 0; i + lag < numFrames; ++i)
@@ -159,11 +172,8 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
     if (! (correlation[0] > 0.0))
         return std::nullopt;
 
-    // The beat period: its multiples repeat the onsets too; a weak preference
-    // for tempi near 120 BPM settles what the pattern leaves open.
-    auto bestScore = 0.0, bestBpm = 0.0, bestComb = 0.0;
-
-    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.1)
+    // The beat period: its multiples repeat the onsets too.
+    const auto combAt = [&] (double bpm)
     {
         const auto lag = 60.0 * framesPerSecond / bpm;
         auto comb = 0.0;
@@ -172,30 +182,51 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
         for (int k = 1; k <= 4 && k * lag < longestLag; ++k, ++count)
             comb += linearAt (correlation, k * lag);
 
-        if (count == 0)
-            continue;
+        return count > 0 ? comb / count : 0.0;
+    };
 
-        comb /= count;
+    // A weak preference for tempi near 120 BPM settles what the pattern leaves open.
+    auto bestScore = 0.0, bestBpm = 0.0;
+
+    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.1)
+    {
         const auto octaves = std::log2 (bpm / 120.0);
-        const auto score = comb * std::exp (-0.5 * octaves * octaves);
+        const auto score = combAt (bpm) * std::exp (-0.5 * octaves * octaves);
 
         if (score > bestScore)
         {
             bestScore = score;
             bestBpm = bpm;
-            bestComb = comb;
         }
     }
 
-    // A beat repeats clearly; noise, a held tone or a single hit does not.
-    if (bestBpm <= 0.0 || bestComb < 0.1 * correlation[0])
+    // Where the half period repeats the onsets nearly as strongly as the
+    // period, each half is a beat: a kick on every beat at 160 BPM is 160, not
+    // the 80 that the preference would take from the bars' repetition.
+    if (bestBpm > 0.0 && bestBpm * 2.0 <= highestBpm && combAt (bestBpm * 2.0) >= fasterRatio * combAt (bestBpm))
+        bestBpm *= 2.0;
+
+    // A beat stands out from the other periods; noise, a held tone or a single hit does not.
+    auto meanComb = 0.0;
+    auto numPeriods = 0;
+
+    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.5, ++numPeriods)
+        meanComb += combAt (bpm);
+
+    meanComb /= juce::jmax (1, numPeriods);
+    const auto bestComb = combAt (bestBpm);
+    if (bestBpm <= 0.0 || bestComb < minimumPeakiness * meanComb || bestComb < minimumRepetition * correlation[0])
         return std::nullopt;
 
-    // Refined against every onset of the clip.
+    // Refined against every onset of the clip, in steps far below the 0.5 BPM
+    // a musician hears, around the coarse step's error (doubled with the tempo).
     auto refined = bestBpm, refinedScore = 0.0;
 
     for (auto bpm = bestBpm - 0.2; bpm <= bestBpm + 0.2; bpm += 0.005)
     {
+        if (cancelled (cancel))
+            return std::nullopt;
+
         const auto score = periodicity (onsets, bpm / (60.0 * framesPerSecond));
 
         if (score > refinedScore)
@@ -205,7 +236,7 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
         }
     }
 
-    return refined;
+    return juce::jlimit (lowestBpm, highestBpm, refined);
 }
 
 std::optional<double> TempoEstimator::estimate (const float* samples, int numSamples, double sampleRate, const std::atomic<bool>* cancel)
@@ -220,7 +251,7 @@ std::optional<double> TempoEstimator::estimate (const float* samples, int numSam
     if (onsets.empty() || cancelled (cancel))
         return std::nullopt;
 
-    return tempoFromOnsets (onsets, sampleRate / hop);
+    return tempoFromOnsets (onsets, sampleRate / hop, cancel);
 }
 
 std::optional<double> TempoEstimator::estimate (const juce::File& file, juce::Range<double> seconds, const std::atomic<bool>* cancel)
