@@ -157,6 +157,11 @@ TEST (ZeroCrossingFinder, SnapsToTheNearestCrossingWithinTheWindowOnly)
 
     EXPECT_EQ (ZeroCrossingFinder::findNearest (dir / "missing.wav", 0.25), 0.25);
 
+    // The file written again (50 Hz, longer): its reader is not kept from before.
+    test::writeStereoWav (file, 1.5, rate, [] (int i)
+                          { return 0.5f * std::sin (juce::MathConstants<float>::twoPi * 50.0f * (float) i / (float) rate); });
+    EXPECT_NEAR (ZeroCrossingFinder::findNearest (file, 0.1038), 0.1, 1.5 / rate);
+
     // Clicks at known frames in silence: the crossing is where the click starts.
     juce::AudioBuffer<float> clicks (2, 1000);
     clicks.clear();
