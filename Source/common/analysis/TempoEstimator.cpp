@@ -1,8 +1,7 @@
 #include "common/analysis/TempoEstimator.h"
 
 #include "common/analysis/AnalysisSource.h"
-
-#include <aubio/aubio.h>
+#include "common/analysis/AubioLibrary.h"
 
 #include <cmath>
 #include <complex>
@@ -23,33 +22,54 @@ namespace
     struct AubioSpectralFlux
     {
         AubioSpectralFlux (int window, int hop)
+            : aubio (AubioLibrary::getInstance().acquire())
         {
+            if (! aubio.isComplete())
+                return;
+
             const std::lock_guard<std::mutex> planning (fftPlannerLock());
-            vocoder = new_aubio_pvoc ((uint_t) window, (uint_t) hop);
-            descriptor = new_aubio_specdesc ("specflux", (uint_t) window);
-            input = new_fvec ((uint_t) hop);
-            grain = new_cvec ((uint_t) window);
-            output = new_fvec (1);
+            vocoder = aubio.newPvoc ((uint_t) window, (uint_t) hop);
+            descriptor = aubio.newSpecdesc ("specflux", (uint_t) window);
+            input = aubio.newFvec ((uint_t) hop);
+            grain = aubio.newCvec ((uint_t) window);
+            output = aubio.newFvec (1);
         }
 
         ~AubioSpectralFlux()
         {
-            const std::lock_guard<std::mutex> planning (fftPlannerLock());
+            if (! aubio.isComplete())
+                return;
 
-            if (output != nullptr)
-                del_fvec (output);
-            if (grain != nullptr)
-                del_cvec (grain);
-            if (input != nullptr)
-                del_fvec (input);
-            if (descriptor != nullptr)
-                del_aubio_specdesc (descriptor);
-            if (vocoder != nullptr)
-                del_aubio_pvoc (vocoder);
+            {
+                const std::lock_guard<std::mutex> planning (fftPlannerLock());
+
+                if (output != nullptr)
+                    aubio.deleteFvec (output);
+                if (grain != nullptr)
+                    aubio.deleteCvec (grain);
+                if (input != nullptr)
+                    aubio.deleteFvec (input);
+                if (descriptor != nullptr)
+                    aubio.deleteSpecdesc (descriptor);
+                if (vocoder != nullptr)
+                    aubio.deletePvoc (vocoder);
+            }
+
+            AubioLibrary::getInstance().release();
         }
 
         bool isValid() const noexcept { return vocoder != nullptr && descriptor != nullptr && input != nullptr && grain != nullptr && output != nullptr; }
 
+        void process (const float* samples, int hop)
+        {
+            std::copy (samples, samples + hop, input->data);
+            aubio.pvocDo (vocoder, input, grain);
+            aubio.specdescDo (descriptor, grain, output);
+        }
+
+        float value() const noexcept { return output->data[0]; }
+
+        const AubioLibrary::Functions aubio;
         aubio_pvoc_t* vocoder = nullptr;
         aubio_specdesc_t* descriptor = nullptr;
         fvec_t* input = nullptr;
@@ -121,10 +141,8 @@ std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numS
         if ((onsets.size() & 255) == 0 && cancelled (cancel))
             return {};
 
-        std::copy (samples + pos, samples + pos + hop, flux.input->data);
-        aubio_pvoc_do (flux.vocoder, flux.input, flux.grain);
-        aubio_specdesc_do (flux.descriptor, flux.grain, flux.output);
-        onsets.push_back (flux.output->data[0]);
+        flux.process (samples + pos, hop);
+        onsets.push_back (flux.value());
     }
 
     return onsets;
@@ -285,6 +303,17 @@ std::optional<double> TempoEstimator::estimate (const juce::File& file, juce::Ra
     }
 
     return estimate (mono.data(), numFrames, rate, cancel);
+}
+
+bool TempoEstimator::isAvailable()
+{
+    auto& library = AubioLibrary::getInstance();
+    const auto loaded = library.acquire().isComplete();
+
+    if (loaded)
+        library.release();
+
+    return loaded;
 }
 
 std::optional<double> TempoEstimator::suggestOctave (double bpm)

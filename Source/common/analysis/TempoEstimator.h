@@ -41,6 +41,9 @@ public:
 
     static constexpr double maxAnalysedSeconds = 120.0;
 
+    /** False when libaubio cannot be loaded: then every estimate is nullopt. */
+    static bool isAvailable();
+
 private:
     static std::vector<float> onsetStrength (const float* samples, int numSamples, double sampleRate, int hop, const std::atomic<bool>* cancel);
     static std::optional<double> tempoFromOnsets (const std::vector<float>& onsets, double framesPerSecond, const std::atomic<bool>* cancel);
