@@ -125,7 +125,7 @@ namespace
     }
 } // namespace
 
-std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numSamples, double sampleRate, int hop, const std::atomic<bool>* cancel)
+std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numSamples, int hop, const std::atomic<bool>* cancel)
 {
     AubioSpectralFlux flux (4 * hop, hop);
     std::vector<float> onsets;
@@ -134,7 +134,6 @@ std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numS
         return onsets;
 
     onsets.reserve ((size_t) (numSamples / hop + 1));
-    juce::ignoreUnused (sampleRate);
 
     for (int pos = 0; pos + hop <= numSamples; pos += hop)
     {
@@ -264,7 +263,7 @@ std::optional<double> TempoEstimator::estimate (const float* samples, int numSam
 
     // About 5 ms per onset value at any rate.
     const auto hop = juce::nextPowerOfTwo (juce::jmax (16, juce::roundToInt (sampleRate / 256.0)));
-    const auto onsets = onsetStrength (samples, numSamples, sampleRate, hop, cancel);
+    const auto onsets = onsetStrength (samples, numSamples, hop, cancel);
 
     if (onsets.empty() || cancelled (cancel))
         return std::nullopt;

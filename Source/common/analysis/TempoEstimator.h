@@ -45,7 +45,7 @@ public:
     static bool isAvailable();
 
 private:
-    static std::vector<float> onsetStrength (const float* samples, int numSamples, double sampleRate, int hop, const std::atomic<bool>* cancel);
+    static std::vector<float> onsetStrength (const float* samples, int numSamples, int hop, const std::atomic<bool>* cancel);
     static std::optional<double> tempoFromOnsets (const std::vector<float>& onsets, double framesPerSecond, const std::atomic<bool>* cancel);
 };
 } // namespace common::analysis
