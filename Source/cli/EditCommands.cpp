@@ -7,6 +7,10 @@
 #include "cli/JsonWriter.h"
 #include "common/InputFileCheck.h"
 #include "common/PrecomposeNFDToNFCFile.h"
+#include "common/analysis/AnalysisSource.h"
+#include "common/analysis/AubioLibrary.h"
+#include "common/analysis/SilenceTrimmer.h"
+#include "common/analysis/TempoEstimator.h"
 #include "padkit/dataset/DeviceLimits.h"
 #include "padkit/service/BankTime.h"
 #include "padkit/service/DropPlanner.h"
@@ -220,6 +224,82 @@ namespace
 
     juce::String formatSeconds (double seconds) { return juce::String (seconds, 3) + " s"; }
 
+    /** "range 0.300 s to 1.250 s" of a slot, as trim and trim-silence print it. */
+    juce::String describeRange (const padkit::dataset::PdkSlot& slot)
+    {
+        const auto rate = slot.getAudioFileProps().sampleRate;
+        return "range " + formatSeconds ((double) slot.getSampleRange().getStart() / rate) + " to " + formatSeconds ((double) slot.getSampleRange().getEnd() / rate);
+    }
+
+    /** The estimate as estimate-bpm prints it: two decimals, or none. */
+    int printEstimate (std::optional<double> bpm)
+    {
+        // Without the library every answer would be "none", which would be a lie.
+        if (! bpm && ! common::analysis::TempoEstimator::isAvailable())
+        {
+            std::cerr << "zento8: " << common::analysis::AubioLibrary::libraryName << " cannot be loaded: no tempo can be estimated\n";
+            return 1;
+        }
+
+        std::cout << (bpm ? juce::String (*bpm, 2) : juce::String ("none")) << "\n";
+        return 0;
+    }
+
+    /** The tempo of a file of any readable format, or of a slot's played range. */
+    int estimateBpm (EditSession* session, const juce::StringArray& a)
+    {
+        if (a.size() == 1)
+        {
+            // The readers are singletons of the framework: they go with its shutdown.
+            std::optional<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
+
+            if (session == nullptr)
+                juceInitialiser.emplace();
+
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (a[0]);
+
+            if (const auto usable = common::InputFileCheck::checkReadable (file); usable.failed())
+            {
+                std::cerr << "zento8: " << usable.getErrorMessage() << "\n";
+                return 1;
+            }
+
+            if (common::analysis::AnalysisSource::open (file) == nullptr)
+            {
+                std::cerr << "zento8: " << file.getFileName() << " is not an audio file this tool reads\n";
+                return 1;
+            }
+
+            return printEstimate (common::analysis::TempoEstimator::estimate (file, { 0.0, std::numeric_limits<double>::max() }));
+        }
+
+        const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
+
+        if (bank < 0 || slot < 0)
+            return 2;
+
+        std::unique_ptr<EditSession> ownSession;
+
+        if (session == nullptr)
+        {
+            ownSession = std::make_unique<EditSession> (true);
+            session = ownSession.get();
+        }
+
+        const auto* bankRecord = session->getService().getDataSet().getModel()->getBankList()[bank].get();
+        const auto* s = bankRecord != nullptr ? bankRecord->getSlotList()[slot].get() : nullptr;
+        const auto rate = s != nullptr ? s->getAudioFileProps().sampleRate : 0.0;
+
+        if (s == nullptr || rate <= 0.0 || ! s->getActualAudioFilePath().existsAsFile())
+        {
+            std::cerr << "zento8: bank " << bank + 1 << " slot " << slotLetter (slot) << " holds no sample\n";
+            return 1;
+        }
+
+        const auto range = s->getSampleRange();
+        return printEstimate (common::analysis::TempoEstimator::estimate (s->getActualAudioFilePath(), { (double) range.getStart() / rate, (double) range.getEnd() / rate }));
+    }
+
     int show()
     {
         EditSession session (true);
@@ -391,11 +471,64 @@ namespace
                                                     return 1;
                                                 }
 
-                                                const auto* s = session.getService().getTargetSlot (slot);
-                                                const auto rate = s->getAudioFileProps().sampleRate;
-                                                std::cout << "range " << formatSeconds ((double) s->getSampleRange().getStart() / rate)
-                                                          << " to " << formatSeconds ((double) s->getSampleRange().getEnd() / rate) << "\n";
+                                                std::cout << describeRange (*session.getService().getTargetSlot (slot)) << "\n";
                                                 return 0; });
+
+    const EditRegistrar trimSilenceCommand ("trim-silence", "trim-silence BANK SLOT [--threshold DB]", "start a slot's range at its first hit and end it after the last, at zero crossings", 2, 4, [] (EditSession& session, const juce::StringArray& a)
+                                            {
+                                                       const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
+                                                       double threshold = common::analysis::SilenceTrimmer::defaultThresholdDb;
+
+                                                       if (bank < 0 || slot < 0)
+                                                           return 2;
+
+                                                       if (a.size() != 2 && (a.size() != 4 || a[2] != "--threshold" || ! parseNumber (a[3], threshold)))
+                                                       {
+                                                           std::cerr << "zento8: trim-silence takes only --threshold DB after the slot\n";
+                                                           return 2;
+                                                       }
+
+                                                       if (! (threshold <= 0.0) || threshold < -140.0)
+                                                       {
+                                                           std::cerr << "zento8: the threshold is in dBFS, from -140 to 0\n";
+                                                           return 2;
+                                                       }
+
+                                                       if (! selectBank (session, bank) || ! session.getService().selectSlot (slot)
+                                                           || ! session.getService().trimSilence (slot, (float) threshold))
+                                                           return 1;
+
+                                                       std::cout << describeRange (*session.getService().getTargetSlot (slot)) << "\n";
+                                                       return 0; });
+
+    const EditRegistrar normalizeCommand ("normalize", "normalize BANK SLOT", "set a slot's gain so that its played range peaks at 0 dBFS", 2, 2, [] (EditSession& session, const juce::StringArray& a)
+                                          {
+                                                     const auto bank = parseBank (a[0]), slot = parseSlot (a[1]);
+
+                                                     if (bank < 0 || slot < 0)
+                                                         return 2;
+
+                                                     if (! selectBank (session, bank) || ! session.getService().normalizeGain (slot))
+                                                         return 1;
+
+                                                     std::cout << "gain " << padkit::service::SlotDetailOperations::formatGainDb (session.getService().getTargetSlot (slot)->getGainDb()) << " dB\n";
+                                                     return 0; });
+
+    // Only reads: a read-only session (or none, for a file), so it runs beside the application.
+    const CommandRegistrar estimateBpmCommand ("estimate-bpm", "estimate-bpm FILE|BANK SLOT", "estimate the tempo of an audio file or of a slot's played range (none when there is no beat)", [] (const juce::StringArray& a)
+                                               {
+                                                          if (a.size() != 1 && a.size() != 2)
+                                                          {
+                                                              std::cerr << "usage: zento8 [--data-dir DIR] estimate-bpm FILE|BANK SLOT\n";
+                                                              return 2;
+                                                          }
+                                                          return estimateBpm (nullptr, a); });
+    [[maybe_unused]] const bool estimateBpmInScripts = []
+    {
+        editCommands()["estimate-bpm"] = { 1, 2, "estimate-bpm FILE|BANK SLOT", [] (EditSession& session, const juce::StringArray& a)
+                                           { return estimateBpm (&session, a); } };
+        return true;
+    }();
 
     const EditRegistrar gainCommand ("gain", "gain BANK SLOT DB", "set a slot's gain (" + juce::String (juce::roundToInt (DeviceLimits::minGainDb)) + " to +" + juce::String (juce::roundToInt (DeviceLimits::maxGainDb)) + " dB)", 3, 3, [] (EditSession& session, const juce::StringArray& a)
                                      {

@@ -12,6 +12,7 @@ const juce::Identifier AppSettings::PidWarnDeleting ("WarnDeleting");
 const juce::Identifier AppSettings::PidShowTooltips ("ShowTooltips");
 const juce::Identifier AppSettings::PidAutoUpdate ("AutoUpdate");
 const juce::Identifier AppSettings::PidVerifyAfterExport ("VerifyAfterExport");
+const juce::Identifier AppSettings::PidTrimSilenceOnAssign ("TrimSilenceOnAssign");
 const juce::Identifier AppSettings::PidGuiLangId ("GuiLangId");
 
 namespace
@@ -172,6 +173,8 @@ bool AppSettings::getAutoUpdate() const { return getProperty (PidAutoUpdate, tru
 void AppSettings::setAutoUpdate (bool value) { setProperty (PidAutoUpdate, value); }
 bool AppSettings::getVerifyAfterExport() const { return getProperty (PidVerifyAfterExport, true); }
 void AppSettings::setVerifyAfterExport (bool value) { setProperty (PidVerifyAfterExport, value); }
+bool AppSettings::getTrimSilenceOnAssign() const { return getProperty (PidTrimSilenceOnAssign, false); }
+void AppSettings::setTrimSilenceOnAssign (bool value) { setProperty (PidTrimSilenceOnAssign, value); }
 
 juce::String AppSettings::getGuiLangId() const
 {

@@ -33,6 +33,7 @@ public:
     static const juce::Identifier PidAutoUpdate;
     static const juce::Identifier PidGuiLangId;
     static const juce::Identifier PidVerifyAfterExport;
+    static const juce::Identifier PidTrimSilenceOnAssign;
 
     /** Uses the settings folder and translations folder of AppConstants. */
     AppSettings();
@@ -58,6 +59,9 @@ public:
     void setAutoUpdate (bool value);
     bool getVerifyAfterExport() const;
     void setVerifyAfterExport (bool value);
+    /** "Trim leading silence on assign": new audio starts at its first hit. Off by default. */
+    bool getTrimSilenceOnAssign() const;
+    void setTrimSilenceOnAssign (bool value);
 
     juce::String getGuiLangId() const;
     int getGuiLangIdAsIndex() const;

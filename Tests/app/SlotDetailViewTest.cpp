@@ -43,6 +43,9 @@ struct RecordingDispatcher : padkit::slot_detail::ISlotDetailCommandDispathcer
     void invokeChangeLoopModeCmd (const bool& v) override { log (juce::String ("loop ") + (v ? "on" : "off")); }
     void invokeChangeCalcBpmModeCmd (const bool& v) override { log (juce::String ("calcMode ") + (v ? "on" : "off")); }
     void invokeCalcBpmCmd (const int& v) override { log ("calc " + juce::String (v)); }
+    void invokeTrimSilenceCmd() override { log ("trimSilence"); }
+    void invokeNormalizeGainCmd() override { log ("normalize"); }
+    void requestBpmEstimate() override { log ("estimateBpm"); }
     void invokeBeginEditGesture() override { log ("begin"); }
     void invokeEndEditGesture() override { log ("end"); }
 };

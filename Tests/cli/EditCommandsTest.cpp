@@ -194,3 +194,68 @@ TEST_F (EditCommands, SeveralFilesFillTheBankFromTheSlotInNameOrder)
     EXPECT_TRUE (partly.err.contains ("No slot left: c")) << partly.err;
     EXPECT_EQ (slotJson (3, 3)["slot_name"].toString(), "b");
 }
+
+TEST_F (EditCommands, EditingAidsTrimToTheHitNormaliseAndEstimateTheTempo)
+{
+    // 300 ms of silence, then a second of 100 Hz at -6 dBFS, at the slot's own
+    // rate and depth so that the frames and the peak stay as written.
+    constexpr double rate = 96000.0;
+    const auto peak = std::pow (10.0f, -6.0f / 20.0f);
+    const auto hitFrame = (int) (0.3 * rate);
+    juce::AudioBuffer<float> buffer (2, (int) (1.6 * rate));
+    buffer.clear();
+
+    for (int i = hitFrame; i < hitFrame + (int) rate; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.setSample (ch, i, peak * std::sin (juce::MathConstants<float>::twoPi * 100.0f * (float) (i - hitFrame) / (float) rate));
+
+    const auto hit = work / "hit.wav";
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (hit), rate, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    }
+
+    ASSERT_EQ (run ({ "assign", "1", "A", hit.getFullPathName() }).status, 0);
+
+    const auto trimmed = run ({ "trim-silence", "1", "A" });
+    ASSERT_EQ (trimmed.status, 0) << trimmed.err;
+    EXPECT_EQ (trimmed.out, "range 0.300 s to 1.300 s\n");
+    // The sine starts at phase 0: the hit's first frame that is not silent is the one after hitFrame.
+    const auto start = (juce::int64) slotJson (0, 0)["start_sample"];
+    EXPECT_LE (start, hitFrame + 1);
+    EXPECT_GE (start, hitFrame + 1 - (juce::int64) (0.001 * rate)) << "within 1 ms before the hit";
+
+    const auto normalized = run ({ "normalize", "1", "A" });
+    ASSERT_EQ (normalized.status, 0) << normalized.err;
+    EXPECT_EQ (normalized.out, "gain +6.00 dB\n");
+    EXPECT_TRUE (normalized.err.contains ("Gain set to +6.00 dB.")) << normalized.err;
+    EXPECT_DOUBLE_EQ ((double) slotJson (0, 0)["gain"], 6.0);
+
+    // Usage: only --threshold with a level in dBFS.
+    EXPECT_EQ (run ({ "trim-silence", "1", "A", "--threshold" }).status, 2);
+    EXPECT_EQ (run ({ "trim-silence", "1", "A", "--level", "-20" }).status, 2);
+    EXPECT_EQ (run ({ "trim-silence", "1", "A", "--threshold", "6" }).status, 2);
+    EXPECT_EQ (run ({ "trim-silence", "1", "B" }).status, 1) << "an empty slot";
+
+    // The tempo of a file and of a slot; a lone tone has no beat, a non-audio file is refused.
+    const auto clicks = work / "clicks.wav";
+    ASSERT_TRUE (test::writeStereoWav (clicks, 8.0, 44100.0, [] (int i)
+                                       {
+                                           const auto t = std::fmod (i / 44100.0, 60.0 / 132.0);
+                                           return (float) (0.8 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t) * std::exp (-t / 0.01)); })
+                     .existsAsFile());
+    const auto ofFile = run ({ "estimate-bpm", clicks.getFullPathName() });
+    ASSERT_EQ (ofFile.status, 0) << ofFile.err;
+    EXPECT_NEAR (ofFile.out.getDoubleValue(), 132.0, 0.5) << ofFile.out;
+    EXPECT_TRUE (ofFile.out.trimEnd().fromFirstOccurrenceOf (".", false, false).length() == 2) << ofFile.out;
+
+    const auto ofSlot = run ({ "estimate-bpm", "1", "A" });
+    EXPECT_EQ (ofSlot.status, 0) << ofSlot.err;
+    EXPECT_EQ (ofSlot.out, "none\n");
+    EXPECT_EQ (run ({ "estimate-bpm", "1", "B" }).status, 1);
+    ASSERT_TRUE ((work / "notes.txt").replaceWithText ("not audio"));
+    EXPECT_EQ (run ({ "estimate-bpm", (work / "notes.txt").getFullPathName() }).status, 1);
+    EXPECT_EQ (run ({ "estimate-bpm" }).status, 2);
+}

@@ -19,7 +19,7 @@ TEST (ToolConventions, VersionAndHelpOfEveryCommand)
     EXPECT_EQ (overall.status, 0);
     EXPECT_TRUE (overall.out.contains ("130")) << overall.out;
 
-    for (const auto* command : { "show", "info", "drives", "convert", "decode", "assign", "delete", "rename", "trim", "gain", "loop", "bpm", "favorite", "save-bank", "load-bank", "swap-banks", "export", "import", "backup", "restore", "version" })
+    for (const auto* command : { "show", "info", "drives", "convert", "decode", "assign", "delete", "rename", "trim", "trim-silence", "normalize", "estimate-bpm", "gain", "loop", "bpm", "favorite", "save-bank", "load-bank", "swap-banks", "export", "import", "backup", "restore", "version" })
     {
         const auto help = test::runTool (dir.get(), { command, "--help" });
         EXPECT_EQ (help.status, 0) << command << help.err;

@@ -47,6 +47,7 @@ struct EventLog : padkit::browse::BrowseObserver,
     padkit::slot_detail::SlotDetailInfoData lastDetail;
     padkit::service::ClipboardInfoData lastClipboard;
     int lastCalcBpm = -1;
+    std::optional<double> lastBpmEstimate;
 
     void log (const juce::String& e) { events.push_back (e.toStdString()); }
     void clear() { events.clear(); }
@@ -99,6 +100,12 @@ struct EventLog : padkit::browse::BrowseObserver,
     {
         lastCalcBpm = juce::roundToInt (bpm * 100.0);
         log ("detailCalcBpm");
+    }
+
+    void onSlotBpmEstimated (int idx, std::optional<double> bpm) override
+    {
+        lastBpmEstimate = bpm;
+        log ("detailBpmEstimated " + juce::String (idx));
     }
 
     void onClipboardChanged (padkit::service::ClipboardInfoData info) override

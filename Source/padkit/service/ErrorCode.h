@@ -26,9 +26,11 @@ enum class ErrorCode
     /** Some files of a multi-file drop were not assigned; the subject names them. */
     FilesNotAssigned = 14,
     /** A file the export wrote read back differently from the drive. */
-    VerifyFailed = 15
+    VerifyFailed = 15,
+    /** Trim silence or normalise found nothing above silence: nothing changed. */
+    SilenceOnly = 16
 };
 
 /** The highest code that has a text. */
-inline constexpr ErrorCode lastErrorCode = ErrorCode::VerifyFailed;
+inline constexpr ErrorCode lastErrorCode = ErrorCode::SilenceOnly;
 } // namespace padkit::service

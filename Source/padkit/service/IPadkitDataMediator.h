@@ -48,6 +48,14 @@ public:
     virtual bool changeGainDb (const int& slotIdx, const float& gainDb) = 0;
     virtual bool changeLoopMode (const bool& loop) = 0;
     virtual bool changeLoopMode (const int& slotIdx, const bool& loop) = 0;
+    /** Moves the start and end markers of the slot to its audible part:
+        the first and last frames above thresholdDb (dBFS), each moved out to
+        a zero crossing. A silent sample is left alone, with a message. */
+    virtual bool trimSilence (const int& slotIdx, const float& thresholdDb) = 0;
+    /** Sets the slot's gain so that the peak of its trimmed range reaches
+        0 dBFS, within the gain's limits and on its grid; the gain set is
+        shown as a message. */
+    virtual bool normalizeGain (const int& slotIdx) = 0;
     virtual bool selectSlot (const int& slotIdx) = 0;
     virtual bool swapSlot (const int& fromIdx, const int& toIdx) = 0;
     virtual bool deleteSlot (const int& slotIdx) = 0;

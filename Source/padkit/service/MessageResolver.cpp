@@ -40,6 +40,8 @@ juce::String MessageResolver::getSourceText (ErrorCode code)
             return "Not assigned.";
         case ErrorCode::VerifyFailed:
             return "This file reads back from the drive differently from what was written. The drive may be faulty: export again, or use another drive.";
+        case ErrorCode::SilenceOnly:
+            return "This sample holds only silence. Nothing was changed.";
     }
 
     return {};

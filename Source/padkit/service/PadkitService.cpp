@@ -1,6 +1,8 @@
 #include "padkit/service/PadkitService.h"
 
+#include "common/AppSettings.h"
 #include "common/ThreadRules.h"
+#include "common/analysis/SilenceTrimmer.h"
 #include "padkit/bank/BankViewModel.h"
 #include "padkit/browse/BrowseViewModel.h"
 #include "padkit/service/ScopedErrorSender.h"
@@ -38,6 +40,8 @@ namespace
         const char* const trim = NEEDS_TRANS ("Trim");
         const char* const gain = NEEDS_TRANS ("Change Gain");
         const char* const loop = NEEDS_TRANS ("Loop / 1Shot");
+        const char* const trimSilence = NEEDS_TRANS ("Trim Silence");
+        const char* const normalize = NEEDS_TRANS ("Normalize");
     } // namespace EditName
 } // namespace
 
@@ -198,6 +202,14 @@ void PadkitService::batchAdopted()
 {
     endEditGesture();
 }
+
+void PadkitService::audioAssigned (int slotIdx)
+{
+    // The settings exist in the application; zento8 assigns as it is told.
+    if (auto* settings = common::AppSettingsSingleton::getInstanceWithoutCreating())
+        if (settings->getTrimSilenceOnAssign())
+            trimToAudible (slotIdx, common::analysis::SilenceTrimmer::defaultThresholdDb, false);
+}
 bool PadkitService::selectSlot (const int& slotIdx) { return SlotOperations::selectSlot (slotIdx); }
 bool PadkitService::swapSlot (const int& fromIdx, const int& toIdx)
 {
@@ -296,6 +308,17 @@ bool PadkitService::changeLoopMode (const int& slotIdx, const bool& loop)
 {
     const ScopedEditStep step (*this, EditName::loop);
     return SlotDetailOperations::changeLoopMode (slotIdx, loop);
+}
+
+bool PadkitService::trimSilence (const int& slotIdx, const float& thresholdDb)
+{
+    const ScopedEditStep step (*this, EditName::trimSilence);
+    return SlotDetailOperations::trimSilence (slotIdx, thresholdDb);
+}
+bool PadkitService::normalizeGain (const int& slotIdx)
+{
+    const ScopedEditStep step (*this, EditName::normalize);
+    return SlotDetailOperations::normalizeGain (slotIdx);
 }
 
 bool PadkitService::backupDataSet (const juce::File& zipFile, padkit::dataset::TaskProgress* progress) { return LongOperations::backupDataSet (zipFile, progress); }

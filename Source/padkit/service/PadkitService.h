@@ -77,6 +77,8 @@ public:
     bool changeGainDb (const int& slotIdx, const float& gainDb) override;
     bool changeLoopMode (const bool& loop) override;
     bool changeLoopMode (const int& slotIdx, const bool& loop) override;
+    bool trimSilence (const int& slotIdx, const float& thresholdDb) override;
+    bool normalizeGain (const int& slotIdx) override;
     bool selectSlot (const int& slotIdx) override;
     bool swapSlot (const int& fromIdx, const int& toIdx) override;
     bool deleteSlot (const int& slotIdx) override;
@@ -110,6 +112,8 @@ private:
     bool clearEditHistoryAfter (bool replaced);
 
     void batchAdopted() override;
+    /** With the preference "Trim leading silence on assign", new audio starts at its first hit. */
+    void audioAssigned (int slotIdx) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitService)
 };

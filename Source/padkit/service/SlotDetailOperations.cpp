@@ -1,5 +1,8 @@
 #include "padkit/service/SlotDetailOperations.h"
 
+#include "common/analysis/PeakLevel.h"
+#include "common/analysis/SilenceTrimmer.h"
+#include "padkit/service/IServiceUserInterface.h"
 #include "padkit/service/ScopedErrorSender.h"
 #include "padkit/service/TimingMath.h"
 #include "padkit/slot/SlotPadViewModel.h"
@@ -389,5 +392,97 @@ bool SlotDetailOperations::changeLoopMode (const int& slotIdx, const bool& loop)
         slotDetailVM->updateLoopMode (loop, true);
 
     return true;
+}
+
+bool SlotDetailOperations::trimSilence (const int& slotIdx, const float& thresholdDb) { return trimToAudible (slotIdx, thresholdDb, true); }
+
+bool SlotDetailOperations::trimToAudible (int slotIdx, float thresholdDb, bool reportSilence)
+{
+    auto* slot = getTargetSlot (slotIdx);
+
+    if (slot == nullptr || ! hasSlotViewModels())
+        return false;
+
+    const auto& props = slot->getAudioFileProps();
+    const auto rate = props.sampleRate;
+    const auto file = slot->getActualAudioFilePath();
+
+    if (rate <= 0.0 || props.lengthInSamples <= 0)
+        return false;
+
+    ScopedErrorSender sender (*this);
+
+    if (! file.existsAsFile())
+    {
+        sender.setCode (ErrorCode::FileMissing, file.getFileName());
+        return false;
+    }
+
+    const auto audible = common::analysis::SilenceTrimmer::findAudibleRange (file, thresholdDb);
+
+    if (! audible)
+    {
+        if (reportSilence)
+            sender.setCode (ErrorCode::SilenceOnly);
+
+        return false;
+    }
+
+    // Set in frames, as found: through seconds a frame could be lost to rounding.
+    const auto length = props.lengthInSamples;
+    const auto minLength = TimingMath::minLengthFrames (rate);
+    auto e = juce::jlimit<juce::int64> (0, length, audible->getEnd());
+    auto s = juce::jlimit<juce::int64> (0, e, audible->getStart());
+
+    if (e - s < minLength)
+    {
+        e = juce::jmin (length, s + minLength);
+        s = juce::jmax<juce::int64> (0, e - minLength);
+    }
+
+    if (slotIdx == selectedSlotIdx())
+        e = s + juce::jmax ((juce::int64) 0, limitLengthForBeats (e - s, rate));
+
+    slot->setSampleRange ({ s, e });
+    return pushRangeEdit (*slot, slotIdx, true, true);
+}
+
+bool SlotDetailOperations::normalizeGain (const int& slotIdx)
+{
+    auto* slot = getTargetSlot (slotIdx);
+
+    if (slot == nullptr || ! hasSlotViewModels() || slot->getAudioFileProps().sampleRate <= 0.0)
+        return false;
+
+    ScopedErrorSender sender (*this);
+    const auto file = slot->getActualAudioFilePath();
+    const auto peak = file.existsAsFile() ? common::analysis::PeakLevel::measure (file, slot->getSampleRange()) : std::nullopt;
+
+    if (! peak)
+    {
+        sender.setCode (ErrorCode::FileMissing, file.getFileName());
+        return false;
+    }
+
+    const auto gain = common::analysis::PeakLevel::gainToFullScale (*peak, DeviceLimits::minGainDb, DeviceLimits::maxGainDb);
+
+    if (! gain)
+    {
+        sender.setCode (ErrorCode::SilenceOnly);
+        return false;
+    }
+
+    if (! changeGainDb (slotIdx, *gain))
+        return false;
+
+    if (userInterface != nullptr)
+        userInterface->showMessage (TRANS ("Gain set to {gain} dB.").replace ("{gain}", formatGainDb (*gain)), {}, padkit::ui::MessageType::Info);
+
+    return true;
+}
+
+juce::String SlotDetailOperations::formatGainDb (float gainDb)
+{
+    return (gainDb > 0.0f ? "+" : "") + juce::String (gainDb, 2);
 }
 } // namespace padkit::service

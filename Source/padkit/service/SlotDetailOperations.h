@@ -27,6 +27,15 @@ public:
     bool changeGainDb (const int& slotIdx, const float& gainDb);
     bool changeLoopMode (const bool& loop);
     bool changeLoopMode (const int& slotIdx, const bool& loop);
+    bool trimSilence (const int& slotIdx, const float& thresholdDb);
+    bool normalizeGain (const int& slotIdx);
+
+    /** A gain as the editing aids show it: "+6.00", "-3.50", "0.00". */
+    static juce::String formatGainDb (float gainDb);
+
+protected:
+    /** The trim of trimSilence(); reportSilence: a silent sample is named in a message. */
+    bool trimToAudible (int slotIdx, float thresholdDb, bool reportSilence);
 
 private:
     bool pushRangeEdit (padkit::dataset::PdkSlot& slot, int slotIdx, bool startChanged, bool endChanged);

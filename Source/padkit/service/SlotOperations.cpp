@@ -82,6 +82,7 @@ void SlotOperations::finishAssign (int slotIdx, PdkSlot& slot, const juce::File&
     }
 
     refreshBankTime();
+    audioAssigned (slotIdx);
 
     common::UsageLogger::actionAssignedAudio (file.isAChildOf (common::AppConstants::getFactorySamplesDir()), file.getFileExtension(), profile.bitRate, profile.sampleRate, profile.bitsPerSample);
 }

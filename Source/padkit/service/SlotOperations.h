@@ -53,6 +53,9 @@ private:
     /** Called once a multi-file drop's conversions have been taken into the slots (or given up). */
     virtual void batchAdopted() {}
 
+    /** Called after a slot took new audio (one file or a file of a drop), inside the assignment's edit. */
+    virtual void audioAssigned (int /*slotIdx*/) {}
+
     BackgroundTaskRunner* taskRunner = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SlotOperations)

@@ -19,6 +19,13 @@ public:
     virtual void invokeChangeLoopModeCmd (const bool& loop) = 0;
     virtual void invokeChangeCalcBpmModeCmd (const bool& on) = 0;
     virtual void invokeCalcBpmCmd (const int& beatX100) = 0;
+    /** Starts the markers at the first hit and ends them after the last (one undo step). */
+    virtual void invokeTrimSilenceCmd() = 0;
+    /** Sets the gain so that the trimmed range peaks at 0 dBFS (one undo step). */
+    virtual void invokeNormalizeGainCmd() = 0;
+    /** Estimates the tempo of the trimmed range in the background; observers
+        hear onSlotBpmEstimated(). A newer request or another slot supersedes it. */
+    virtual void requestBpmEstimate() = 0;
 
     /** The changes between a begin and its end (a knob turn, a drag) are one undo step. */
     virtual void invokeBeginEditGesture() = 0;

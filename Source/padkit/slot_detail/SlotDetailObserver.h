@@ -2,6 +2,8 @@
 
 #include "padkit/slot_detail/SlotDetailInfoData.h"
 
+#include <optional>
+
 namespace padkit::slot_detail
 {
 class SlotDetailObserver
@@ -19,5 +21,9 @@ public:
     virtual void onSlotBeatChanged (double beats) = 0;
     virtual void onSlotBpmChanged (double bpm) = 0;
     virtual void onSlotBpmCalculated (double bpm) = 0;
+
+    /** The tempo estimated for slotIdx after requestBpmEstimate(); nullopt
+        when it has no steady beat. Nothing is stored until the user accepts it. */
+    virtual void onSlotBpmEstimated (int slotIdx, std::optional<double> bpm) { juce::ignoreUnused (slotIdx, bpm); }
 };
 } // namespace padkit::slot_detail

@@ -1,6 +1,8 @@
 #include "padkit/slot_detail/SlotDetailViewModel.h"
 
 #include "common/ThreadRules.h"
+#include "common/analysis/SilenceTrimmer.h"
+#include "common/analysis/TempoEstimator.h"
 #include "padkit/slot_detail/CalcBpmCmd.h"
 #include "padkit/slot_detail/ChangeBeatCmd.h"
 #include "padkit/slot_detail/ChangeBpmCmd.h"
@@ -10,12 +12,67 @@
 #include "padkit/slot_detail/ChangeLoopModeCmd.h"
 #include "padkit/slot_detail/ChangeSlotTimeRangeCmd.h"
 #include "padkit/slot_detail/ChangeStartTimeCmd.h"
+#include "padkit/slot_detail/NormalizeGainCmd.h"
+#include "padkit/slot_detail/TrimSilenceCmd.h"
 
 namespace padkit::slot_detail
 {
+/** One tempo estimate off the message thread; its result is posted back
+    with the generation it was started in, so a superseded one is dropped. */
+class SlotDetailViewModel::BpmEstimateThread final : public juce::Thread
+{
+public:
+    BpmEstimateThread (SlotDetailViewModel& ownerIn, int generationIn, int slotIdxIn, juce::File fileIn, juce::Range<double> secondsIn)
+        : juce::Thread ("BPM estimate")
+        , owner (&ownerIn)
+        , generation (generationIn)
+        , slotIdx (slotIdxIn)
+        , file (std::move (fileIn))
+        , seconds (secondsIn)
+    {
+    }
+
+    ~BpmEstimateThread() override
+    {
+        cancel();
+        stopThread (-1);
+    }
+
+    void cancel() noexcept
+    {
+        cancelled = true;
+        signalThreadShouldExit();
+    }
+
+    void run() override
+    {
+        const auto bpm = common::analysis::TempoEstimator::estimate (file, seconds, &cancelled);
+
+        if (cancelled)
+            return;
+
+        juce::MessageManager::callAsync ([target = owner, g = generation, s = slotIdx, bpm]
+                                         {
+                                             if (auto* vm = target.get())
+                                                 vm->deliverBpmEstimate (g, s, bpm); });
+    }
+
+private:
+    const juce::WeakReference<SlotDetailViewModel> owner;
+    const int generation, slotIdx;
+    const juce::File file;
+    const juce::Range<double> seconds;
+    std::atomic<bool> cancelled{ false };
+};
+
 SlotDetailViewModel::SlotDetailViewModel (padkit::service::IPadkitDataMediator& mediatorIn)
     : mediator (mediatorIn)
 {
+}
+
+SlotDetailViewModel::~SlotDetailViewModel()
+{
+    estimate.reset();
 }
 
 void SlotDetailViewModel::addObserver (SlotDetailObserver* observer)
@@ -47,6 +104,46 @@ void SlotDetailViewModel::invokeChangeGainDbCmd (const float& gainDb) { ChangeGa
 void SlotDetailViewModel::invokeChangeLoopModeCmd (const bool& loop) { ChangeLoopModeCmd (mediator, loop).execute(); }
 void SlotDetailViewModel::invokeChangeCalcBpmModeCmd (const bool& on) { ChangeCalcBpmModeCmd (mediator, on).execute(); }
 void SlotDetailViewModel::invokeCalcBpmCmd (const int& beatX100) { CalcBpmCmd (mediator, beatX100).execute(); }
+void SlotDetailViewModel::invokeTrimSilenceCmd() { TrimSilenceCmd (mediator, info.slotIdx, common::analysis::SilenceTrimmer::defaultThresholdDb).execute(); }
+void SlotDetailViewModel::invokeNormalizeGainCmd() { NormalizeGainCmd (mediator, info.slotIdx).execute(); }
+
+void SlotDetailViewModel::requestBpmEstimate()
+{
+    ZENTO_ASSERT_MESSAGE_THREAD;
+    supersedeBpmEstimate();
+    estimateDelivered = false;
+
+    if (info.audioFile == juce::File() || info.rangeEndSec <= info.rangeStartSec)
+    {
+        estimate.reset();
+        deliverBpmEstimate (estimateGeneration, info.slotIdx, std::nullopt);
+        return;
+    }
+
+    // The previous thread was told to stop; deleting it waits the moment it takes to notice.
+    estimate = std::make_unique<BpmEstimateThread> (*this, estimateGeneration, info.slotIdx, info.audioFile, juce::Range<double> (info.rangeStartSec, info.rangeEndSec));
+    estimate->startThread();
+}
+
+void SlotDetailViewModel::supersedeBpmEstimate()
+{
+    ++estimateGeneration;
+    estimateDelivered = true;
+
+    if (estimate != nullptr)
+        estimate->cancel();
+}
+
+void SlotDetailViewModel::deliverBpmEstimate (int generation, int slotIdx, std::optional<double> bpm)
+{
+    if (generation != estimateGeneration)
+        return;
+
+    estimateDelivered = true;
+    observers.call ([&] (SlotDetailObserver& o)
+                    { o.onSlotBpmEstimated (slotIdx, bpm); });
+}
+
 void SlotDetailViewModel::invokeBeginEditGesture() { mediator.beginEditGesture(); }
 void SlotDetailViewModel::invokeEndEditGesture() { mediator.endEditGesture(); }
 
@@ -78,6 +175,10 @@ void SlotDetailViewModel::fillFrom (int idx, const padkit::dataset::PdkSlot& slo
 
 void SlotDetailViewModel::updateSlotDetail (const int& idx, const padkit::dataset::PdkSlot& slot, bool audioChanged, bool notify)
 {
+    // An estimate of what was shown before is no longer wanted.
+    if (idx != info.slotIdx || audioChanged)
+        supersedeBpmEstimate();
+
     fillFrom (idx, slot);
 
     if (notify)
@@ -87,6 +188,9 @@ void SlotDetailViewModel::updateSlotDetail (const int& idx, const padkit::datase
 
 void SlotDetailViewModel::updateSlotDetailFromSource (const int& idx, const padkit::dataset::PdkSlot& slot, bool notify)
 {
+    if (idx != info.slotIdx)
+        supersedeBpmEstimate();
+
     fillFrom (idx, slot);
 
     if (notify)

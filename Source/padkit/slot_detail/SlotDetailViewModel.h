@@ -13,6 +13,8 @@ class SlotDetailViewModel : public ISlotDetailCommandDispathcer
 {
 public:
     explicit SlotDetailViewModel (padkit::service::IPadkitDataMediator& mediator);
+    /** Waits for a running tempo estimate, which it cancels first. */
+    ~SlotDetailViewModel() override;
 
     void addObserver (SlotDetailObserver* observer);
     void removeObserver (SlotDetailObserver* observer);
@@ -30,6 +32,11 @@ public:
     void invokeChangeLoopModeCmd (const bool& loop) override;
     void invokeChangeCalcBpmModeCmd (const bool& on) override;
     void invokeCalcBpmCmd (const int& beatX100) override;
+    void invokeTrimSilenceCmd() override;
+    void invokeNormalizeGainCmd() override;
+    void requestBpmEstimate() override;
+    /** True from a request until its result has been told. */
+    bool isEstimatingBpm() const noexcept { return estimate != nullptr && ! estimateDelivered; }
     void invokeBeginEditGesture() override;
     void invokeEndEditGesture() override;
 
@@ -45,12 +52,22 @@ public:
     void updateCalcBpm (const int& bpmX100, bool notify);
 
 private:
+    class BpmEstimateThread;
+
     void fillFrom (int idx, const padkit::dataset::PdkSlot& slot);
+    /** Stops listening to the running estimate; its thread ends soon after. */
+    void supersedeBpmEstimate();
+    void deliverBpmEstimate (int generation, int slotIdx, std::optional<double> bpm);
 
     juce::ListenerList<SlotDetailObserver> observers;
     padkit::service::IPadkitDataMediator& mediator;
     SlotDetailInfoData info;
 
+    std::unique_ptr<BpmEstimateThread> estimate;
+    int estimateGeneration = 0;
+    bool estimateDelivered = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SlotDetailViewModel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotDetailViewModel)
 };
 } // namespace padkit::slot_detail
