@@ -139,19 +139,23 @@ TEST (ZipPackage, MoreThan65535EntriesUseTheZip64EndRecord)
     EXPECT_FALSE (ZipPackageReader (package).isValid());
 }
 
-// What reads back from the drive differently from what was written is found.
-TEST (ExportVerifierTest, FindsAFileThatChangedAfterItWasWritten)
+// What reads back from the drive differently from what was written is found;
+// with files read several at a time, the first of them in order is named.
+TEST (ExportVerifierTest, FindsTheFirstFileThatChangedAfterItWasWritten)
 {
     test::ScopedTempDir scratch;
-    const auto a = scratch / "a.wav", b = scratch / "b.wav";
     const auto bytes = sampleBytes (100000, 3);
-    ASSERT_TRUE (a.replaceWithData (bytes.getData(), bytes.getSize()));
-    ASSERT_TRUE (b.replaceWithData (bytes.getData(), bytes.getSize()));
-
+    juce::Array<juce::File> files;
     ExportVerifier verifier;
-    ASSERT_TRUE (verifier.remember (a, a));
-    ASSERT_TRUE (verifier.remember (b, b));
-    EXPECT_FALSE (verifier.remember (scratch / "missing.wav", scratch / "missing.wav"));
+
+    for (int i = 0; i < 12; ++i)
+    {
+        files.add (scratch / ("f" + juce::String (i) + ".wav"));
+        ASSERT_TRUE (files[i].replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (verifier.remember (files[i]));
+    }
+
+    EXPECT_FALSE (verifier.remember (scratch / "missing.wav"));
 
     std::vector<double> progress;
     EXPECT_EQ (verifier.verify ([&] (double p)
@@ -160,13 +164,16 @@ TEST (ExportVerifierTest, FindsAFileThatChangedAfterItWasWritten)
     ASSERT_FALSE (progress.empty());
     EXPECT_DOUBLE_EQ (progress.back(), 1.0);
 
+    for (auto changed : { 9, 4 })
     {
-        juce::FileOutputStream out (b);
+        juce::FileOutputStream out (files[changed]);
         out.setPosition (5000);
         out.writeByte ((char) (static_cast<const juce::uint8*> (bytes.getData())[5000] ^ 0xff));
     }
 
-    EXPECT_EQ (verifier.verify ({}), b);
-    b.deleteFile();
-    EXPECT_EQ (verifier.verify ({}), b);
+    for (int run = 0; run < 5; ++run)
+        EXPECT_EQ (verifier.verify ({}), files[4]);
+
+    files[1].deleteFile();
+    EXPECT_EQ (verifier.verify ({}), files[1]);
 }

@@ -15,6 +15,7 @@
 #include "padkit/dataset/PdkSlot.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace padkit::dataset
 {
@@ -50,9 +51,11 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             DataSetFailure::raise (samples.getErrorMessage());
 
         // The new export is written beside the previous one, which stays whole
-        // until the new one is: a full drive or a cancel leaves it as it was.
+        // until the new one is: a full drive, a cancel or a drive that reads
+        // back wrong leaves it as it was.
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
         const auto staging = deviceFolder.getChildFile (stagingFolderName);
+        const auto stagedSettings = staging.getChildFile (DeviceLayout::settingsFileName);
         const auto previous = DeviceLayoutCheck::findPreviousExport (driveRoot);
 
         // A leftover of an interrupted export; a link there is removed, never followed.
@@ -70,13 +73,44 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
 
         try
         {
-            // One sync of the whole drive below instead of one per file.
-            const common::CheckedFileWriter::ScopedDeferredSync deferred;
-            writeStaged (*settings, staging, staged, writingProgress);
+            {
+                // One sync of the whole drive below instead of one per file.
+                // The checksums the reading back compares with are taken as
+                // the bytes are written, not by reading every file once more.
+                const common::CheckedFileWriter::ScopedDeferredSync deferred;
+                const auto checksums = verify ? std::make_unique<common::CheckedFileWriter::ScopedChecksums>() : nullptr;
+                writeStaged (*settings, staging, staged, writingProgress);
 
-            for (const auto& file : staged)
-                if (verify && ! verifier.remember (file, deviceFolder.getChildFile (file.getRelativePathFrom (staging))))
+                // The settings file is staged, synced and read back with the
+                // samples; only its move into place follows the changeover.
+                if (common::JsonFile::writeAtomically (stagedSettings, settingsJson).failed())
                     DataSetFailure::raise (ErrorCopy);
+
+                if (checksums != nullptr)
+                {
+                    auto written = staged;
+                    written.add (stagedSettings);
+
+                    // A file whose checksum was not taken on the way is read once.
+                    for (const auto& file : written)
+                        if (! verifier.remember (file, checksums->find (file)) && ! verifier.remember (file))
+                            DataSetFailure::raise (ErrorCopy);
+                }
+            }
+
+            progress.throwIfCancelled();
+            progress.setProgress (writingShare);
+
+            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
+                DataSetFailure::raise (ErrorCopy);
+
+            // Read back before the previous export goes: a drive that lost
+            // what it took is reported and keeps the export it had.
+            if (verify)
+                if (const auto differing = verifier.verify ([&] (double share)
+                                                            { progress.setProgress (writingShare + (1.0 - writingShare) * share); });
+                    differing != juce::File())
+                    DataSetFailure::raise (verifyFailure (differing.getRelativePathFrom (staging)));
         }
         catch (const DataSetFailure&)
         {
@@ -84,54 +118,38 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             throw;
         }
 
-        progress.throwIfCancelled();
-        progress.setProgress (writingShare);
-
-        if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-        {
-            staging.deleteRecursively (false);
-            DataSetFailure::raise (ErrorCopy);
-        }
-
         // From here the drive changes over: the settings file goes first, so
         // that a drive is never left with one naming files of the other export.
         // Only what an earlier export wrote goes; anything else the user keeps
         // on the drive (notes, hidden bookkeeping, other folders) stays.
-        replacePreviousExport (previous, staged, staging, deviceFolder);
-
-        // The samples reach the drive before the settings file that names
-        // them, and everything is on it before we report completion: users
-        // pull the drive as soon as the export says it is done.
-        if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-            DataSetFailure::raise (ErrorCopy);
-
-        // Read back before the settings file names the samples: a drive that
-        // lost them is reported, and never left looking like a finished export.
-        if (const auto differing = verifier.verify ([&] (double share)
-                                                    { progress.setProgress (writingShare + (1.0 - writingShare) * share); });
-            differing != juce::File())
-            DataSetFailure::raise (verifyFailure (differing.getRelativePathFrom (deviceFolder)));
-
-        // Written last and atomically: a settings file on the drive always
-        // belongs to a complete export.
-        const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
-
-        if (common::JsonFile::writeAtomically (settingsFile, settingsJson).failed())
-            DataSetFailure::raise (ErrorCopy);
-
-        if (verify)
+        try
         {
-            // Synced by its own write, so it can be dropped from the cache.
-            ExportVerifier settingsVerifier;
+            replacePreviousExport (previous, staged, staging, deviceFolder);
 
-            if (! settingsVerifier.remember (settingsFile, settingsFile))
+            // The samples are in their places on the drive before the
+            // settings file that names them appears.
+            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
                 DataSetFailure::raise (ErrorCopy);
 
-            if (settingsVerifier.verify ({}) != juce::File())
-                DataSetFailure::raise (verifyFailure (settingsFile.getRelativePathFrom (deviceFolder)));
+            // Moved in last: a settings file on the drive always belongs to a
+            // complete export. And it is on the drive before we report
+            // completion: users pull the drive as soon as the export says it is done.
+            const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
 
-            progress.setProgress (1.0);
+            if (std::rename (stagedSettings.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()) != 0
+                || ! common::FileSystemSync::syncFileSystemOf (driveRoot))
+                DataSetFailure::raise (ErrorCopy);
         }
+        catch (const DataSetFailure&)
+        {
+            staging.deleteRecursively (false);
+            throw;
+        }
+
+        staging.deleteRecursively (false);
+
+        if (verify)
+            progress.setProgress (1.0);
     }
     catch (const DataSetFailure& failure)
     {
@@ -186,10 +204,7 @@ void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previ
     const auto settingsFile = deviceFolder.getChildFile (DeviceLayout::settingsFileName);
 
     if (previous.contains (settingsFile) && ! settingsFile.deleteFile())
-    {
-        staging.deleteRecursively (false);
         DataSetFailure::raise (ErrorCopy);
-    }
 
     juce::Array<juce::File> replaced;
 
@@ -216,8 +231,6 @@ void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previ
     for (const auto& file : previous)
         if (file != settingsFile && ! replaced.contains (file) && ! file.deleteFile())
             DataSetFailure::raise (ErrorCopy);
-
-    staging.deleteRecursively (false);
 }
 
 juce::Result DeviceExporter::checkSamples (const juce::DynamicObject& settings) const
