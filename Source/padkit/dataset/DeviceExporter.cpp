@@ -136,8 +136,14 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             // completion: users pull the drive as soon as the export says it is done.
             const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
 
-            if (std::rename (stagedSettings.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()) != 0
-                || ! common::FileSystemSync::syncFileSystemOf (driveRoot))
+            if (std::rename (stagedSettings.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()) != 0)
+                DataSetFailure::raise (ErrorCopy);
+
+            // Removed before the last sync, which carries it along: removing
+            // folders right after a sync waits for that sync's writes.
+            staging.deleteRecursively (false);
+
+            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
                 DataSetFailure::raise (ErrorCopy);
         }
         catch (const DataSetFailure&)
@@ -145,8 +151,6 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             staging.deleteRecursively (false);
             throw;
         }
-
-        staging.deleteRecursively (false);
 
         if (verify)
             progress.setProgress (1.0);
@@ -222,11 +226,16 @@ void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previ
         replaced.add (target);
     }
 
-    // Every bank gets its folder, as the device expects, empty ones too.
+    // Every bank gets its folder, as the device expects, empty ones too. The
+    // emptied staging folders go now, carried by the next sync.
     for (const auto& bankFolder : staging.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
+    {
         if (const auto target = deviceFolder.getChildFile (bankFolder.getFileName()); ! target.isDirectory())
             if (target.createDirectory().failed())
                 DataSetFailure::raise (ErrorCopy);
+
+        bankFolder.deleteRecursively (false);
+    }
 
     for (const auto& file : previous)
         if (file != settingsFile && ! replaced.contains (file) && ! file.deleteFile())
