@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -16,16 +17,26 @@ namespace
     constexpr unsigned maxReaders = 4;
 } // namespace
 
-ExportVerifier::Checksum ExportVerifier::read (const juce::File& file, bool fromTheDrive, const std::function<void (juce::int64)>& onBytes)
+void ExportVerifier::fetchFromTheDrive (const juce::File& file)
+{
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+
+    if (fd < 0)
+        return; // the reading finds it missing
+
+    // What the page cache still holds of the file would be read instead of
+    // the drive; then the drive is asked for all of it at once.
+    ::posix_fadvise (fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise (fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close (fd);
+}
+
+ExportVerifier::Checksum ExportVerifier::read (const juce::File& file, const std::function<void (juce::int64)>& onBytes)
 {
     const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 
     if (fd < 0)
         return {};
-
-    // What the page cache still holds of the file would be read instead of the drive.
-    if (fromTheDrive)
-        ::posix_fadvise (fd, 0, 0, POSIX_FADV_DONTNEED);
 
     constexpr size_t blockSize = 1 << 20;
     juce::HeapBlock<char> block (blockSize);
@@ -70,13 +81,21 @@ bool ExportVerifier::remember (const juce::File& file, Checksum written)
 
 bool ExportVerifier::remember (const juce::File& file)
 {
-    return remember (file, read (file, false));
+    return remember (file, read (file));
 }
 
 juce::File ExportVerifier::verify (const std::function<void (double)>& progress) const
 {
     std::atomic<size_t> next{ 0 }, firstDiffering{ files.size() };
     std::atomic<juce::int64> done{ 0 };
+
+    // Each file is dropped and asked for once, by whichever reader comes first.
+    std::unique_ptr<std::atomic<bool>[]> fetched (new std::atomic<bool>[files.size() + 1]());
+    const auto fetch = [&] (size_t i)
+    {
+        if (i < files.size() && ! fetched[i].exchange (true))
+            fetchFromTheDrive (files[i].file);
+    };
 
     const auto report = [&]
     {
@@ -92,7 +111,10 @@ juce::File ExportVerifier::verify (const std::function<void (double)>& progress)
         for (auto i = next++; i < files.size() && i < firstDiffering.load(); i = next++)
         {
             const auto& written = files[i];
-            const auto onDrive = read (written.file, true, [&] (juce::int64 n)
+            fetch (i);
+            fetch (i + 1);
+
+            const auto onDrive = read (written.file, [&] (juce::int64 n)
                                        {
                 done += n;
 

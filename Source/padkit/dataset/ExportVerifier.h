@@ -16,8 +16,9 @@ namespace padkit::dataset
     checked writer on the way, or read once from the page cache where it was
     not); verify() is called once the drive has been synced, drops each file
     from the page cache (only clean pages can be dropped, hence after the
-    sync) and reads it again, several files at a time: reading back is most of
-    an export's time, and a drive answers parallel reads faster.
+    sync) and reads it again, several files at a time and the next one asked
+    for ahead: reading back is most of an export's time, and a drive answers
+    reads it has queued faster.
 
     remember() and verify() are called by one thread; verify() reads on
     threads of its own besides it. */
@@ -41,11 +42,15 @@ public:
 
     bool isEmpty() const noexcept { return files.empty(); }
 
-    /** The checksum of a file as it is now, read from the page cache where it
-        is there, or from the drive; an unknown one when it cannot be read. */
-    static Checksum read (const juce::File& file, bool fromTheDrive, const std::function<void (juce::int64)>& onBytes = {});
-
 private:
+    /** The checksum of a file as it is now, read from the page cache where it
+        is there; an unknown one when it cannot be read. */
+    static Checksum read (const juce::File& file, const std::function<void (juce::int64)>& onBytes = {});
+
+    /** Drops the file from the page cache and has the drive start reading
+        it back in, so that its reading waits less. */
+    static void fetchFromTheDrive (const juce::File& file);
+
     struct Written
     {
         juce::File file;
