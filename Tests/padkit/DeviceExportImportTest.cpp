@@ -318,6 +318,35 @@ TEST_F (DeviceTest, ReadingBackCatchesAChangedFileAndKeepsThePreviousExport)
     EXPECT_NE (dataChunk (kick), range);
 }
 
+// A write the drive refuses (full, failing) fails the export naming the file
+// it was writing, with the reading back on or off, and the previous export
+// stays whole.
+TEST_F (DeviceTest, AFailedWriteNamesItsFileAndKeepsThePreviousExport)
+{
+    fill (0, 0, "Kick", 4800);
+    fill (1, 2, "Snare", 4800);
+    ASSERT_TRUE (exportNow().wasOk());
+    const auto previous = settingsFile().loadFileAsString();
+    const auto kickSize = slot (0, 0).getActualAudioFilePath().getSize();
+
+    for (const auto verify : { true, false })
+    {
+        dataSet->setVerifyAfterExport (verify);
+        juce::Result result = juce::Result::ok();
+
+        {
+            // Room for the first sample and part of the second.
+            const common::CheckedFileWriter::ScopedFault diskFull (kickSize + 1000);
+            result = exportNow();
+        }
+
+        EXPECT_EQ (getCopyFailureFile (result.getErrorMessage()), "02/Snare.wav") << result.getErrorMessage();
+        EXPECT_EQ (settingsFile().loadFileAsString(), previous);
+        EXPECT_TRUE (deviceFolder().getChildFile ("01/Kick.wav").existsAsFile());
+        EXPECT_FALSE (deviceFolder().getChildFile (".export-in-progress").exists());
+    }
+}
+
 TEST_F (DeviceTest, RoundTripKeepsBanksNamesAndPlaybackSettings)
 {
     fill (0, 0, "Kick", 9600);

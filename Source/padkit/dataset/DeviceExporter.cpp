@@ -62,7 +62,14 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
         staging.deleteRecursively (false);
 
         if (staging.exists() || staging.isSymbolicLink() || staging.createDirectory().failed())
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (stagingFolderName));
+
+        // A sync that fails concerns the whole drive, which is named then.
+        const auto syncDrive = [&driveRoot]
+        {
+            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
+                DataSetFailure::raise (copyFailure (driveRoot.getFullPathName()));
+        };
 
         juce::Array<juce::File> staged;
         ExportVerifier verifier;
@@ -84,7 +91,7 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
                 // The settings file is staged, synced and read back with the
                 // samples; only its move into place follows the changeover.
                 if (common::JsonFile::writeAtomically (stagedSettings, settingsJson).failed())
-                    DataSetFailure::raise (ErrorCopy);
+                    DataSetFailure::raise (copyFailure (DeviceLayout::settingsFileName));
 
                 if (checksums != nullptr)
                 {
@@ -94,15 +101,13 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
                     // A file whose checksum was not taken on the way is read once.
                     for (const auto& file : written)
                         if (! verifier.remember (file, checksums->find (file)) && ! verifier.remember (file))
-                            DataSetFailure::raise (ErrorCopy);
+                            DataSetFailure::raise (copyFailure (file.getRelativePathFrom (staging)));
                 }
             }
 
             progress.throwIfCancelled();
             progress.setProgress (writingShare);
-
-            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-                DataSetFailure::raise (ErrorCopy);
+            syncDrive();
 
             // Read back before the previous export goes: a drive that lost
             // what it took is reported and keeps the export it had.
@@ -111,25 +116,17 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
                                                             { progress.setProgress (writingShare + (1.0 - writingShare) * share); });
                     differing != juce::File())
                     DataSetFailure::raise (verifyFailure (differing.getRelativePathFrom (staging)));
-        }
-        catch (const DataSetFailure&)
-        {
-            staging.deleteRecursively (false);
-            throw;
-        }
 
-        // From here the drive changes over: the settings file goes first, so
-        // that a drive is never left with one naming files of the other export.
-        // Only what an earlier export wrote goes; anything else the user keeps
-        // on the drive (notes, hidden bookkeeping, other folders) stays.
-        try
-        {
+            // From here the drive changes over: the settings file goes first,
+            // so that a drive is never left with one naming files of the other
+            // export. Only what an earlier export wrote goes; anything else the
+            // user keeps on the drive (notes, hidden bookkeeping, other
+            // folders) stays.
             replacePreviousExport (previous, staged, staging, deviceFolder);
 
             // The samples are in their places on the drive before the
             // settings file that names them appears.
-            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-                DataSetFailure::raise (ErrorCopy);
+            syncDrive();
 
             // Moved in last: a settings file on the drive always belongs to a
             // complete export. And it is on the drive before we report
@@ -137,14 +134,12 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
 
             if (std::rename (stagedSettings.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()) != 0)
-                DataSetFailure::raise (ErrorCopy);
+                DataSetFailure::raise (copyFailure (DeviceLayout::settingsFileName));
 
             // Removed before the last sync, which carries it along: removing
             // folders right after a sync waits for that sync's writes.
             staging.deleteRecursively (false);
-
-            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-                DataSetFailure::raise (ErrorCopy);
+            syncDrive();
         }
         catch (const DataSetFailure&)
         {
@@ -179,7 +174,7 @@ void DeviceExporter::writeStaged (juce::DynamicObject& settings, const juce::Fil
             const auto bankFolder = DeviceLayout::getBankFolder (staging, i);
 
             if (bankFolder.createDirectory().failed())
-                DataSetFailure::raise (ErrorCopy);
+                DataSetFailure::raise (copyFailure (bankFolder.getFileName()));
 
             if (const auto* slots = bank->getProperty (JsonKey::slot).getArray())
             {
@@ -208,20 +203,21 @@ void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previ
     const auto settingsFile = deviceFolder.getChildFile (DeviceLayout::settingsFileName);
 
     if (previous.contains (settingsFile) && ! settingsFile.deleteFile())
-        DataSetFailure::raise (ErrorCopy);
+        DataSetFailure::raise (copyFailure (DeviceLayout::settingsFileName));
 
     juce::Array<juce::File> replaced;
 
     for (const auto& file : staged)
     {
-        const auto target = deviceFolder.getChildFile (file.getRelativePathFrom (staging));
+        const auto name = file.getRelativePathFrom (staging);
+        const auto target = deviceFolder.getChildFile (name);
 
         // The bank folder was checked to be a real folder, or is made here.
         if (! target.getParentDirectory().isDirectory() && target.getParentDirectory().createDirectory().failed())
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (name));
 
         if (std::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (name));
 
         replaced.add (target);
     }
@@ -232,14 +228,14 @@ void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previ
     {
         if (const auto target = deviceFolder.getChildFile (bankFolder.getFileName()); ! target.isDirectory())
             if (target.createDirectory().failed())
-                DataSetFailure::raise (ErrorCopy);
+                DataSetFailure::raise (copyFailure (bankFolder.getFileName()));
 
         bankFolder.deleteRecursively (false);
     }
 
     for (const auto& file : previous)
         if (file != settingsFile && ! replaced.contains (file) && ! file.deleteFile())
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (file.getRelativePathFrom (deviceFolder)));
 }
 
 juce::Result DeviceExporter::checkSamples (const juce::DynamicObject& settings) const
@@ -281,15 +277,13 @@ juce::File DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::Fi
     const auto end = (juce::int64) slot.getProperty (JsonKey::endSample);
     const auto length = (juce::int64) slot.getProperty (JsonKey::sampleNum);
 
-    if (start == 0 && end == length)
-    {
-        if (! common::FileCopy::copy (source, target))
-            DataSetFailure::raise (ErrorCopy);
-    }
-    else if (common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).failed())
-    {
-        DataSetFailure::raise (ErrorCopy);
-    }
+    // Named as it would lie in the device folder.
+    const auto written = start == 0 && end == length
+                             ? common::FileCopy::copy (source, target)
+                             : common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).wasOk();
+
+    if (! written)
+        DataSetFailure::raise (copyFailure (target.getRelativePathFrom (bankFolder.getParentDirectory())));
 
     slot.setProperty (JsonKey::fileName, target.getFileName());
     return target;

@@ -33,7 +33,8 @@ public:
         whole before the previous export goes, again before the settings file
         is moved into place and once more after that, and nothing is reported
         done before that. A file that reads back differently fails with
-        verifyFailure() naming it. */
+        verifyFailure() naming it, one that cannot be written or moved into
+        place with copyFailure() naming it (a sync that fails names the drive). */
     juce::Result writeTo (const juce::File& driveRoot, TaskProgress& progress) const;
 
     /** Where the new export is written, inside the device folder. */
