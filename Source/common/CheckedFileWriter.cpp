@@ -29,6 +29,11 @@ namespace
         return faultStep.load() == (int) step;
     }
 
+    bool anyFaultArmed()
+    {
+        return faultBytesLeft.load() >= 0 || faultStep.load() >= 0 || faultCorruptOffset.load() >= 0;
+    }
+
     /** How many of n bytes the disk takes now: all of them unless a fault
         budget is running out. */
     size_t bytesTheDiskTakes (size_t n)
@@ -189,6 +194,15 @@ public:
 
     /** The length the file must have: the furthest byte written. */
     juce::int64 getExtent() const noexcept { return extent; }
+
+    /** Notes n bytes the kernel copied into the file at the current
+        position, with nothing buffered. */
+    void wroteDirectly (juce::int64 n)
+    {
+        jassert (used == 0 && checksum == nullptr);
+        bufferStart += n;
+        extent = juce::jmax (extent, bufferStart);
+    }
 
     /** What the file holds, if a checksum is taken and known. */
     Checksum getChecksum() const { return checksum != nullptr ? checksum->get (extent) : Checksum(); }
@@ -458,9 +472,47 @@ juce::Result CheckedFileWriter::copyFile (const juce::File& source, const juce::
     }
 
     CheckedFileWriter writer (target);
-    juce::HeapBlock<char> buffer (1 << 20);
     juce::int64 copied = 0;
     auto readFailed = false;
+
+    // Without a checksum to take on the way, the kernel copies the bytes
+    // itself, as cp does: they never pass through our memory. Where it cannot
+    // (another file system, as a USB drive usually is) it copies nothing and
+    // the bytes go through our buffer below. While a fault stands in for the
+    // disk, every byte goes through our writes, which the fault sees.
+    if (writer.openedOk() && writer.checksums == nullptr && ! anyFaultArmed())
+    {
+        for (;;)
+        {
+            const auto n = ::copy_file_range (in, nullptr, writer.fd, nullptr, (size_t) juce::jmax ((juce::int64) 1 << 20, (juce::int64) info.st_size - copied), 0);
+
+            if (n < 0 && errno == EINTR)
+                continue;
+
+            if (n > 0)
+            {
+                copied += n;
+                writer.stream->wroteDirectly (n);
+                continue;
+            }
+
+            // Nothing copied and not possible here: the ordinary way from the start.
+            if (n < 0 && copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+                break;
+
+            if (n < 0)
+                writer.fail ("write", errno);
+
+            ::close (in);
+
+            if (writer.openedOk() && copied != (juce::int64) info.st_size)
+                return juce::Result::fail ("cannot read all of " + source.getFullPathName());
+
+            return writer.commit();
+        }
+    }
+
+    juce::HeapBlock<char> buffer (1 << 20);
 
     while (writer.openedOk())
     {

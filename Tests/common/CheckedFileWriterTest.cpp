@@ -162,6 +162,15 @@ TEST (CheckedFileWriter, WritesExactlyTheBytesAndRecognisesItsTemporaryNames)
     ASSERT_TRUE (common::CheckedFileWriter::writeFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8()).wasOk());
     EXPECT_EQ (target.loadFileAsString(), text);
 
+    // A copy (by the kernel where it can) holds exactly the source's bytes.
+    juce::MemoryBlock large (3 << 20);
+    juce::Random (5).fillBitsRandomly (large.getData(), large.getSize());
+    ASSERT_TRUE ((dir / "source.wav").replaceWithData (large.getData(), large.getSize()));
+    ASSERT_TRUE (common::CheckedFileWriter::copyFile (dir / "source.wav", dir / "copy.wav").wasOk());
+    juce::MemoryBlock copied;
+    (dir / "copy.wav").loadFileAsData (copied);
+    EXPECT_TRUE (copied == large);
+
     common::CheckedFileWriter writer (dir / "Kick.wav");
     ASSERT_TRUE (writer.openedOk());
     EXPECT_TRUE (common::CheckedFileWriter::isTemporaryFileName (writer.getTemporaryFile().getFileName()));
