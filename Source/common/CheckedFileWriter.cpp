@@ -197,15 +197,22 @@ public:
 
     /** Notes n bytes the kernel copied into the file at the current
         position, with nothing buffered. */
-    void wroteDirectly (juce::int64 n)
+    void wroteDirectly (juce::int64 n, Checksum ofAllSoFar)
     {
-        jassert (used == 0 && checksum == nullptr);
+        jassert (used == 0 && bufferStart == ofAllSoFar.size - n);
         bufferStart += n;
         extent = juce::jmax (extent, bufferStart);
+        copiedChecksum = ofAllSoFar;
     }
 
     /** What the file holds, if a checksum is taken and known. */
-    Checksum getChecksum() const { return checksum != nullptr ? checksum->get (extent) : Checksum(); }
+    Checksum getChecksum() const
+    {
+        if (checksum == nullptr)
+            return {};
+
+        return copiedChecksum.isKnown() ? copiedChecksum : checksum->get (extent);
+    }
 
 private:
     bool advance (size_t n)
@@ -263,6 +270,7 @@ private:
 
     CheckedFileWriter& owner;
     std::unique_ptr<RunningChecksum> checksum;
+    Checksum copiedChecksum; // of a file the kernel copied
     juce::HeapBlock<char> buffer;
     size_t used = 0;
     juce::int64 bufferStart = 0;
@@ -475,29 +483,48 @@ juce::Result CheckedFileWriter::copyFile (const juce::File& source, const juce::
     juce::int64 copied = 0;
     auto readFailed = false;
 
-    // Without a checksum to take on the way, the kernel copies the bytes
-    // itself, as cp does: they never pass through our memory. Where it cannot
-    // (another file system, as a USB drive usually is) it copies nothing and
-    // the bytes go through our buffer below. While a fault stands in for the
-    // disk, every byte goes through our writes, which the fault sees.
-    if (writer.openedOk() && writer.checksums == nullptr && ! anyFaultArmed())
+    // The kernel copies the bytes itself where it can, as cp does: they never
+    // pass through our memory to get there. A checksum to take is then taken
+    // of the source's bytes, read in turn from the page cache. Where the
+    // kernel cannot (another file system, as a USB drive usually is) it
+    // copies nothing and the bytes go through our buffer below. While a fault
+    // stands in for the disk, every byte goes through our writes, which the
+    // fault sees.
+    if (writer.openedOk() && ! anyFaultArmed())
     {
+        constexpr juce::int64 blockSize = 1 << 20;
+        juce::HeapBlock<char> block (writer.checksums != nullptr ? blockSize : 0);
+        juce::uint32 crc = 0;
+
         for (;;)
         {
-            const auto n = ::copy_file_range (in, nullptr, writer.fd, nullptr, (size_t) juce::jmax ((juce::int64) 1 << 20, (juce::int64) info.st_size - copied), 0);
+            const auto offset = (off_t) copied;
+            auto sourceOffset = offset;
+            const auto n = ::copy_file_range (in, &sourceOffset, writer.fd, nullptr, (size_t) blockSize, 0);
 
             if (n < 0 && errno == EINTR)
                 continue;
 
+            if (n > 0 && writer.checksums != nullptr)
+            {
+                if (::pread (in, block.get(), (size_t) n, offset) != n)
+                {
+                    ::close (in);
+                    return juce::Result::fail ("cannot read all of " + source.getFullPathName());
+                }
+
+                crc = (juce::uint32) libdeflate_crc32 (crc, block.get(), (size_t) n);
+            }
+
             if (n > 0)
             {
                 copied += n;
-                writer.stream->wroteDirectly (n);
+                writer.stream->wroteDirectly (n, { crc, copied });
                 continue;
             }
 
             // Nothing copied and not possible here: the ordinary way from the start.
-            if (n < 0 && copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            if (copied == 0 && ((n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) || (n == 0 && info.st_size > 0)))
                 break;
 
             if (n < 0)
