@@ -132,7 +132,11 @@ void EditSession::settle()
     juce::MessageManager::callAsync ([done]
                                      { *done = true; });
 
-    for (int i = 0; i < 1000 && ! *done; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    // One message at a time: a loop that runs for a fixed time would keep
+    // every command waiting that long after its last message has run.
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + 10000;
+
+    while (! *done && juce::Time::getMillisecondCounter() < giveUpAt)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
 }
 } // namespace cli

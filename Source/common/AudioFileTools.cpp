@@ -25,6 +25,8 @@ namespace
     // wake a thread, and on a busy machine wake-ups cost more than the copying.
     constexpr int handOverFrames = 8 * blockFrames;
     constexpr int queuedHandOvers = 3;
+    // Trimming copies bytes: blocks large enough to go to the file unbuffered.
+    constexpr int trimBlockBytes = 1 << 20;
 
     std::unique_ptr<sndxfrm::AbstractReader> openReader (const juce::File& file)
     {
@@ -283,12 +285,12 @@ juce::Result AudioFileTools::createTrimmedWav (const juce::File& sourceFile, con
                 check (in->setPosition (chunk.getDataStart() + range.getStart() * frameSize), "read");
                 check (writer->createChunk (ChunkInfo::makeId ("data")), "write");
 
-                const auto blockBytes = (size_t) (blockFrames * frameSize);
-                copyBuffer.malloc (blockBytes);
+                const auto framesPerBlock = juce::jmax ((juce::int64) 1, trimBlockBytes / frameSize);
+                copyBuffer.malloc ((size_t) (framesPerBlock * frameSize));
 
                 for (auto frame = range.getStart(); frame < range.getEnd();)
                 {
-                    const auto n = juce::jmin ((juce::int64) blockFrames, range.getEnd() - frame);
+                    const auto n = juce::jmin (framesPerBlock, range.getEnd() - frame);
                     const auto bytes = (int) (n * frameSize);
                     check (in->read (copyBuffer.get(), bytes) == bytes, "read");
                     check (writer->write (copyBuffer.get(), (size_t) bytes), "write");

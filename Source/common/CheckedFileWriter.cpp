@@ -2,6 +2,9 @@
 
 #include "common/FileSystemSync.h"
 
+#include <libdeflate.h>
+#include <zlib.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -15,13 +18,20 @@ namespace
 {
     constexpr size_t bufferSize = 65536;
 
-    // The test seam: a budget of bytes (-1: none) and a step that fails (-1: none).
+    // The test seam: a budget of bytes (-1: none), a step that fails (-1:
+    // none) and an offset whose byte is stored changed (-1: none).
     std::atomic<juce::int64> faultBytesLeft{ -1 };
     std::atomic<int> faultStep{ -1 };
+    std::atomic<juce::int64> faultCorruptOffset{ -1 };
 
     bool stepFails (CheckedFileWriter::ScopedFault::Step step)
     {
         return faultStep.load() == (int) step;
+    }
+
+    bool anyFaultArmed()
+    {
+        return faultBytesLeft.load() >= 0 || faultStep.load() >= 0 || faultCorruptOffset.load() >= 0;
     }
 
     /** How many of n bytes the disk takes now: all of them unless a fault
@@ -60,6 +70,63 @@ namespace
 } // namespace
 
 //==============================================================================
+/** The CRC-32 of a file as it is written. The first bytes (where headers are
+    written again once their sizes are known) are mirrored and summed at the
+    end; everything after them is summed as it is appended. A write that goes
+    back beyond the mirrored head, or leaves a gap, makes the sum unknown. */
+class CheckedFileWriter::RunningChecksum
+{
+public:
+    void add (const char* data, size_t numBytes, juce::int64 offset)
+    {
+        if (! valid)
+            return;
+
+        const auto end = offset + (juce::int64) numBytes;
+
+        if (offset < headBytes)
+        {
+            const auto n = (size_t) (juce::jmin (end, headBytes) - offset);
+            std::memcpy (head + offset, data, n);
+            data += n;
+            offset += (juce::int64) n;
+        }
+
+        if (offset >= end)
+            return;
+
+        if (offset != tailEnd)
+        {
+            valid = false;
+            return;
+        }
+
+        tailCrc = libdeflate_crc32 (tailCrc, data, (size_t) (end - offset));
+        tailEnd = end;
+    }
+
+    Checksum get (juce::int64 fileLength) const
+    {
+        if (! valid || (fileLength > headBytes && fileLength != tailEnd))
+            return {};
+
+        const auto headLength = (size_t) juce::jmin (fileLength, headBytes);
+        const auto headCrc = libdeflate_crc32 (0, head, headLength);
+        const auto tailLength = fileLength - (juce::int64) headLength;
+
+        return { (juce::uint32) crc32_combine64 (headCrc, tailCrc, (z_off64_t) tailLength), fileLength };
+    }
+
+private:
+    static constexpr juce::int64 headBytes = 65536;
+
+    char head[headBytes] = {}; // a gap in the head reads back as zeros, as here
+    juce::uint32 tailCrc = 0;
+    juce::int64 tailEnd = headBytes;
+    bool valid = true;
+};
+
+//==============================================================================
 class CheckedFileWriter::Stream : public juce::OutputStream
 {
 public:
@@ -67,6 +134,8 @@ public:
         : owner (o)
         , buffer (bufferSize)
     {
+        if (owner.checksums != nullptr)
+            checksum = std::make_unique<RunningChecksum>();
     }
 
     bool write (const void* data, size_t numBytes) override
@@ -76,14 +145,15 @@ public:
 
         auto* source = static_cast<const char*> (data);
 
-        // Large blocks (sample copies) go straight to the file.
-        if (used == 0 && numBytes >= bufferSize)
-            return writeAt (source, numBytes, bufferStart) && advance (numBytes);
-
         while (numBytes > 0)
         {
             if (used == bufferSize && ! flushBuffer())
                 return false;
+
+            // Large blocks (sample copies) go straight to the file, once
+            // what a header left in the buffer has been topped up and written.
+            if (used == 0 && numBytes >= bufferSize)
+                return writeAt (source, numBytes, bufferStart) && advance (numBytes);
 
             const auto chunk = juce::jmin (numBytes, bufferSize - used);
             std::memcpy (buffer.get() + used, source, chunk);
@@ -125,6 +195,25 @@ public:
     /** The length the file must have: the furthest byte written. */
     juce::int64 getExtent() const noexcept { return extent; }
 
+    /** Notes n bytes the kernel copied into the file at the current
+        position, with nothing buffered. */
+    void wroteDirectly (juce::int64 n, Checksum ofAllSoFar)
+    {
+        jassert (used == 0 && bufferStart == ofAllSoFar.size - n);
+        bufferStart += n;
+        extent = juce::jmax (extent, bufferStart);
+        copiedChecksum = ofAllSoFar;
+    }
+
+    /** What the file holds, if a checksum is taken and known. */
+    Checksum getChecksum() const
+    {
+        if (checksum == nullptr)
+            return {};
+
+        return copiedChecksum.isKnown() ? copiedChecksum : checksum->get (extent);
+    }
+
 private:
     bool advance (size_t n)
     {
@@ -132,8 +221,25 @@ private:
         return true;
     }
 
-    // Loops over short writes; a write that takes nothing is a full disk.
     bool writeAt (const char* data, size_t numBytes, juce::int64 offset)
+    {
+        // Summed as given: a drive that stores something else is what the sum is for.
+        if (checksum != nullptr)
+            checksum->add (data, numBytes, offset);
+
+        if (const auto corruptAt = faultCorruptOffset.load(); corruptAt >= offset && corruptAt < offset + (juce::int64) numBytes)
+        {
+            juce::HeapBlock<char> changed (numBytes);
+            std::memcpy (changed.get(), data, numBytes);
+            changed[(size_t) (corruptAt - offset)] = (char) ~changed[(size_t) (corruptAt - offset)];
+            return storeAt (changed.get(), numBytes, offset);
+        }
+
+        return storeAt (data, numBytes, offset);
+    }
+
+    // Loops over short writes; a write that takes nothing is a full disk.
+    bool storeAt (const char* data, size_t numBytes, juce::int64 offset)
     {
         size_t done = 0;
 
@@ -163,6 +269,8 @@ private:
     }
 
     CheckedFileWriter& owner;
+    std::unique_ptr<RunningChecksum> checksum;
+    Checksum copiedChecksum; // of a file the kernel copied
     juce::HeapBlock<char> buffer;
     size_t used = 0;
     juce::int64 bufferStart = 0;
@@ -308,6 +416,9 @@ juce::Result CheckedFileWriter::commit()
             committed = true;
     }
 
+    if (committed && checksums != nullptr)
+        checksums->record (target, stream->getChecksum());
+
     if (! committed)
     {
         discard();
@@ -369,9 +480,66 @@ juce::Result CheckedFileWriter::copyFile (const juce::File& source, const juce::
     }
 
     CheckedFileWriter writer (target);
-    juce::HeapBlock<char> buffer (1 << 20);
     juce::int64 copied = 0;
     auto readFailed = false;
+
+    // The kernel copies the bytes itself where it can, as cp does: they never
+    // pass through our memory to get there. A checksum to take is then taken
+    // of the source's bytes, read in turn from the page cache. Where the
+    // kernel cannot (another file system, as a USB drive usually is) it
+    // copies nothing and the bytes go through our buffer below. While a fault
+    // stands in for the disk, every byte goes through our writes, which the
+    // fault sees.
+    if (writer.openedOk() && ! anyFaultArmed())
+    {
+        constexpr juce::int64 blockSize = 1 << 20;
+        juce::HeapBlock<char> block (writer.checksums != nullptr ? blockSize : 0);
+        juce::uint32 crc = 0;
+
+        for (;;)
+        {
+            const auto offset = (off_t) copied;
+            auto sourceOffset = offset;
+            const auto n = ::copy_file_range (in, &sourceOffset, writer.fd, nullptr, (size_t) blockSize, 0);
+
+            if (n < 0 && errno == EINTR)
+                continue;
+
+            if (n > 0 && writer.checksums != nullptr)
+            {
+                if (::pread (in, block.get(), (size_t) n, offset) != n)
+                {
+                    ::close (in);
+                    return juce::Result::fail ("cannot read all of " + source.getFullPathName());
+                }
+
+                crc = (juce::uint32) libdeflate_crc32 (crc, block.get(), (size_t) n);
+            }
+
+            if (n > 0)
+            {
+                copied += n;
+                writer.stream->wroteDirectly (n, { crc, copied });
+                continue;
+            }
+
+            // Nothing copied and not possible here: the ordinary way from the start.
+            if (copied == 0 && ((n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) || (n == 0 && info.st_size > 0)))
+                break;
+
+            if (n < 0)
+                writer.fail ("write", errno);
+
+            ::close (in);
+
+            if (writer.openedOk() && copied != (juce::int64) info.st_size)
+                return juce::Result::fail ("cannot read all of " + source.getFullPathName());
+
+            return writer.commit();
+        }
+    }
+
+    juce::HeapBlock<char> buffer (1 << 20);
 
     while (writer.openedOk())
     {
@@ -407,6 +575,42 @@ CheckedFileWriter::ScopedDeferredSync::ScopedDeferredSync() { ++deferredSyncDept
 CheckedFileWriter::ScopedDeferredSync::~ScopedDeferredSync() { --deferredSyncDepth; }
 bool CheckedFileWriter::ScopedDeferredSync::isActive() noexcept { return deferredSyncDepth > 0; }
 
+//==============================================================================
+namespace
+{
+    thread_local CheckedFileWriter::ScopedChecksums* activeChecksums = nullptr;
+} // namespace
+
+CheckedFileWriter::ScopedChecksums::ScopedChecksums()
+    : previous (activeChecksums)
+{
+    activeChecksums = this;
+}
+
+CheckedFileWriter::ScopedChecksums::~ScopedChecksums()
+{
+    activeChecksums = previous;
+}
+
+CheckedFileWriter::ScopedChecksums* CheckedFileWriter::ScopedChecksums::getActive() noexcept
+{
+    return activeChecksums;
+}
+
+CheckedFileWriter::Checksum CheckedFileWriter::ScopedChecksums::find (const juce::File& target) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    const auto found = checksums.find (target.getFullPathName());
+    return found != checksums.end() ? found->second : Checksum();
+}
+
+void CheckedFileWriter::ScopedChecksums::record (const juce::File& target, Checksum checksum)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    checksums[target.getFullPathName()] = checksum;
+}
+
+//==============================================================================
 CheckedFileWriter::ScopedFault::ScopedFault (juce::int64 failAfterBytes)
 {
     faultBytesLeft = juce::jmax ((juce::int64) 0, failAfterBytes);
@@ -420,9 +624,17 @@ CheckedFileWriter::ScopedFault::ScopedFault (Step step)
         faultStep = (int) step;
 }
 
+std::unique_ptr<CheckedFileWriter::ScopedFault> CheckedFileWriter::ScopedFault::corruptingByteAt (juce::int64 offset)
+{
+    std::unique_ptr<ScopedFault> fault (new ScopedFault());
+    faultCorruptOffset = juce::jmax ((juce::int64) 0, offset);
+    return fault;
+}
+
 CheckedFileWriter::ScopedFault::~ScopedFault()
 {
     faultBytesLeft = -1;
     faultStep = -1;
+    faultCorruptOffset = -1;
 }
 } // namespace common

@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace common
 {
@@ -78,6 +80,45 @@ public:
     };
 
     //==============================================================================
+    /** The CRC-32 and length of the bytes a commit put under its target's
+        name, taken from the bytes as they were written (no second read). */
+    struct Checksum
+    {
+        juce::uint32 crc = 0;
+        juce::int64 size = -1; // -1: not known
+
+        bool isKnown() const noexcept { return size >= 0; }
+    };
+
+    /** While one is alive, the writers made on its thread take the checksum
+        of what they write, and their commits record it here: whoever reads
+        the files back later (to catch a drive that returns other bytes than
+        it took) need not read them once more to learn what they should hold.
+        Commits may come from any thread; writers made elsewhere record nothing. */
+    class ScopedChecksums
+    {
+    public:
+        ScopedChecksums();
+        ~ScopedChecksums();
+
+        /** The checksum of the last commit to that target, or an unknown one. */
+        Checksum find (const juce::File& target) const;
+
+        /** The one alive on the calling thread, or null. */
+        static ScopedChecksums* getActive() noexcept;
+
+    private:
+        friend class CheckedFileWriter;
+        void record (const juce::File& target, Checksum checksum);
+
+        ScopedChecksums* const previous;
+        mutable std::mutex lock;
+        std::map<juce::String, Checksum> checksums;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedChecksums)
+    };
+
+    //==============================================================================
     /** The seam for testing failures of the disk: while one is alive, every
         checked write of the process behaves as if the disk were full after the
         given number of bytes, or fails at the given step. */
@@ -99,12 +140,21 @@ public:
         /** Fails the given step of the next commits. */
         explicit ScopedFault (Step step);
 
+        /** Every byte at the given offset of a file is stored changed (its
+            bits flipped), while the writer and its checksum see the bytes it
+            was given: a drive that accepts every write and returns other bytes. */
+        static std::unique_ptr<ScopedFault> corruptingByteAt (juce::int64 offset);
+
         ~ScopedFault();
+
+    private:
+        ScopedFault() = default;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedFault)
     };
 
 private:
+    class RunningChecksum;
     class Stream;
     class ForwardingStream;
 
@@ -112,6 +162,7 @@ private:
     void discard();
 
     juce::File target, temporary;
+    ScopedChecksums* const checksums = ScopedChecksums::getActive();
     int fd = -1;
     juce::Result status = juce::Result::ok();
     std::unique_ptr<Stream> stream;

@@ -109,6 +109,46 @@ juce::Result JsonFile::writeAtomically (const juce::File& target, const juce::va
     return writeTextAtomically (target, toText (value));
 }
 
+bool JsonFile::holdsText (const juce::File& file, const juce::String& text)
+{
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    const auto size = (size_t) text.getNumBytesAsUTF8();
+    struct stat info
+    {
+    };
+
+    auto same = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (size_t) info.st_size == size;
+
+    if (same)
+    {
+        juce::HeapBlock<char> bytes (size + 1);
+        size_t done = 0;
+
+        // One byte more than expected must find the end of the file.
+        while (done <= size)
+        {
+            const auto n = ::read (fd, bytes.get() + done, size + 1 - done);
+
+            if (n < 0 && errno == EINTR)
+                continue;
+
+            if (n <= 0)
+                break;
+
+            done += (size_t) n;
+        }
+
+        same = done == size && std::memcmp (bytes.get(), text.toRawUTF8(), size) == 0;
+    }
+
+    ::close (fd);
+    return same;
+}
+
 bool JsonFile::nestsDeeperThan (const juce::String& text, int maxDepth)
 {
     int depth = 0;

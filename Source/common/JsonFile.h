@@ -32,6 +32,10 @@ public:
 
     static juce::Result writeAtomically (const juce::File& target, const juce::var& value);
 
+    /** True when the file is a regular file whose bytes are exactly the
+        text's UTF-8: writing the text again would change nothing. */
+    static bool holdsText (const juce::File& file, const juce::String& text);
+
     /** What reading a file gave. */
     struct ReadResult
     {

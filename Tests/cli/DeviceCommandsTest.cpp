@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace
 {
@@ -202,11 +204,25 @@ TEST (DeviceCommands, ExportReadsBackUnlessSwitchedOff)
     a.store();
     const auto project = a.project.get().getFullPathName();
 
+    // An export changes nothing in the data set: its files are not even written again.
+    const auto identity = [&] (const char* path)
+    {
+        struct stat info
+        {
+        };
+
+        EXPECT_EQ (::stat (a.project.get().getChildFile (path).getFullPathName().toRawUTF8(), &info), 0) << path;
+        return std::make_tuple (info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    };
+    const auto model = identity ("model/model.json"), collection = identity ("bankcollection/bankcollection.json");
+
     const auto unverified = test::runTool (a.scratch.get(), { "--data-dir", project, "export", "--no-verify", drive.get().getFullPathName() });
     ASSERT_EQ (unverified.status, 0) << unverified.err;
     EXPECT_TRUE ((drive / "Orvelle/ZENTO-8/01/Kick.wav").existsAsFile());
 
     ASSERT_EQ (test::runTool (a.scratch.get(), a.args ("export", drive.get())).status, 0);
+    EXPECT_EQ (identity ("model/model.json"), model);
+    EXPECT_EQ (identity ("bankcollection/bankcollection.json"), collection);
 
     // Import reads the drive anyway: the switch is not one of its own.
     const auto import = test::runTool (a.scratch.get(), { "--data-dir", project, "import", "--no-verify", drive.get().getFullPathName() });

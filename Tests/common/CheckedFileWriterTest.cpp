@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <zlib.h>
 
 namespace
 {
@@ -161,10 +162,143 @@ TEST (CheckedFileWriter, WritesExactlyTheBytesAndRecognisesItsTemporaryNames)
     ASSERT_TRUE (common::CheckedFileWriter::writeFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8()).wasOk());
     EXPECT_EQ (target.loadFileAsString(), text);
 
+    // A copy (by the kernel where it can) holds exactly the source's bytes.
+    juce::MemoryBlock large (3 << 20);
+    juce::Random (5).fillBitsRandomly (large.getData(), large.getSize());
+    ASSERT_TRUE ((dir / "source.wav").replaceWithData (large.getData(), large.getSize()));
+    ASSERT_TRUE (common::CheckedFileWriter::copyFile (dir / "source.wav", dir / "copy.wav").wasOk());
+    juce::MemoryBlock copied;
+    (dir / "copy.wav").loadFileAsData (copied);
+    EXPECT_TRUE (copied == large);
+
     common::CheckedFileWriter writer (dir / "Kick.wav");
     ASSERT_TRUE (writer.openedOk());
     EXPECT_TRUE (common::CheckedFileWriter::isTemporaryFileName (writer.getTemporaryFile().getFileName()));
     EXPECT_TRUE (common::CheckedFileWriter::isTemporaryFileName (".model_temp5f3a9c1e.json")); // the framework's own
     EXPECT_FALSE (common::CheckedFileWriter::isTemporaryFileName ("Kick_temp1.wav"));
     EXPECT_FALSE (common::CheckedFileWriter::isTemporaryFileName (".hidden.wav"));
+}
+
+// The checksum a writer takes on the way is the CRC-32 of what the file ends
+// up holding, whatever the order of the writes (a header written again at
+// its end, a trimmed copy, a copy); where it cannot know, it says so, and a
+// byte the drive stores changed makes the file differ from it.
+TEST (CheckedFileWriter, ChecksumTakenWhileWritingIsThatOfTheFile)
+{
+    test::ScopedTempDir dir;
+    using Checksum = common::CheckedFileWriter::Checksum;
+
+    const auto crcOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        const auto crc = ::crc32 (0, static_cast<const Bytef*> (bytes.getData()), (uInt) bytes.getSize());
+        return Checksum{ (juce::uint32) crc, (juce::int64) bytes.getSize() };
+    };
+
+    juce::MemoryBlock body (300000);
+    juce::Random random (7);
+    random.fillBitsRandomly (body.getData(), body.getSize());
+
+    const auto writeWith = [&] (const juce::File& target, const std::function<void (juce::OutputStream&)>& write)
+    {
+        common::CheckedFileWriter writer (target);
+        write (writer.getStream());
+        return writer.commit().wasOk();
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void (juce::OutputStream&)> write;
+        bool known;
+    } cases[] = {
+        { "in order", [&] (juce::OutputStream& out)
+          { out.write (body.getData(), body.getSize()); },
+          true },
+        { "small pieces", [&] (juce::OutputStream& out)
+          {
+              for (size_t i = 0; i < body.getSize(); i += 1000)
+                  out.write (static_cast<const char*> (body.getData()) + i, juce::jmin ((size_t) 1000, body.getSize() - i));
+          },
+          true },
+        { "header written again", [&] (juce::OutputStream& out)
+          {
+              out.writeInt (0);
+              out.write (body.getData(), body.getSize());
+              out.setPosition (0);
+              out.writeInt (123456);
+          },
+          true },
+        { "short file with a gap", [&] (juce::OutputStream& out)
+          {
+              out.setPosition (100);
+              out.writeInt (42);
+          },
+          true },
+        { "body written again", [&] (juce::OutputStream& out)
+          {
+              out.write (body.getData(), body.getSize());
+              out.setPosition (200000);
+              out.writeInt (1);
+          },
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const common::CheckedFileWriter::ScopedChecksums checksums;
+        const auto target = dir.get().getChildFile (c.name);
+        ASSERT_TRUE (writeWith (target, c.write)) << c.name;
+
+        const auto taken = checksums.find (target);
+        EXPECT_EQ (taken.isKnown(), c.known) << c.name;
+
+        if (c.known)
+        {
+            EXPECT_EQ (taken.size, crcOf (target).size) << c.name;
+            EXPECT_EQ (taken.crc, crcOf (target).crc) << c.name;
+        }
+    }
+
+    // The device export's writes: a copy and a trimmed copy.
+    {
+        const common::CheckedFileWriter::ScopedChecksums checksums;
+        const auto source = dir / "source.wav";
+        ASSERT_TRUE (writeWith (source, [&] (juce::OutputStream& out)
+                                { out.write (body.getData(), body.getSize()); }));
+        juce::AudioBuffer<float> buffer (2, 50000);
+        buffer.clear();
+        buffer.setSample (0, 1000, 0.5f);
+        const auto wav = dir / "tone.wav";
+        {
+            juce::WavAudioFormat format;
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 96000.0, 2, 24, {}, 0));
+            writer->writeFromAudioSampleBuffer (buffer, 0, 50000);
+        }
+
+        ASSERT_TRUE (common::FileCopy::copy (source, dir / "copy.wav"));
+        ASSERT_TRUE (common::AudioFileTools::createTrimmedWav (wav, { 100, 49000 }, dir / "trimmed.wav").wasOk());
+
+        for (auto name : { "copy.wav", "trimmed.wav" })
+        {
+            EXPECT_EQ (checksums.find (dir / name).crc, crcOf (dir / name).crc) << name;
+            EXPECT_EQ (checksums.find (dir / name).size, crcOf (dir / name).size) << name;
+        }
+
+        // A file no checked writer wrote has none.
+        EXPECT_FALSE (checksums.find (wav).isKnown());
+    }
+
+    // A drive that stores a byte changed: the file no longer matches.
+    const common::CheckedFileWriter::ScopedChecksums checksums;
+    const auto target = dir / "changed.wav";
+    {
+        const auto fault = common::CheckedFileWriter::ScopedFault::corruptingByteAt (150000);
+        ASSERT_TRUE (writeWith (target, [&] (juce::OutputStream& out)
+                                { out.write (body.getData(), body.getSize()); }));
+    }
+    EXPECT_TRUE (checksums.find (target).isKnown());
+    EXPECT_EQ (checksums.find (target).size, crcOf (target).size);
+    EXPECT_NE (checksums.find (target).crc, crcOf (target).crc);
 }

@@ -1,4 +1,6 @@
 #include "DataSetTestHelpers.h"
+#include "common/CheckedFileWriter.h"
+#include "padkit/dataset/DataSetErrors.h"
 #include "padkit/dataset/DeviceLayout.h"
 #include "padkit/dataset/PdkDataSet.h"
 #include "support/TestHelpers.h"
@@ -274,6 +276,75 @@ TEST_F (DeviceTest, FailedOrCancelledExportsKeepThePreviousOne)
     EXPECT_EQ (cancelling.values.size(), 3u);
     EXPECT_EQ (deviceFolder().findChildFiles (juce::File::findFiles, true, "*.wav").size(), 2);
     EXPECT_FALSE (deviceFolder().getChildFile (".export-in-progress").exists());
+}
+
+// A drive that returns other bytes than it took (a failing or counterfeit
+// stick) fails the reading back, which names the first such file and keeps
+// the previous export whole; without the reading back it goes unnoticed.
+TEST_F (DeviceTest, ReadingBackCatchesAChangedFileAndKeepsThePreviousExport)
+{
+    fill (0, 0, "Kick", 4800);
+    fill (1, 2, "Snare", 4800);
+    ASSERT_TRUE (exportNow().wasOk());
+    const auto previous = settingsFile().loadFileAsString();
+    const auto kick = deviceFolder().getChildFile ("01/Kick.wav");
+    const auto previousKick = md5 (kick);
+
+    slot (0, 0).setSampleRange ({ 10, 4000 }); // trimmed this time
+    juce::Result result = juce::Result::ok();
+
+    {
+        const auto changesWhatItStores = common::CheckedFileWriter::ScopedFault::corruptingByteAt (2000);
+        result = exportNow();
+    }
+
+    EXPECT_EQ (getVerifyFailureFile (result.getErrorMessage()), "01/Kick.wav") << result.getErrorMessage();
+    EXPECT_EQ (settingsFile().loadFileAsString(), previous);
+    EXPECT_EQ (md5 (kick), previousKick);
+    EXPECT_TRUE (deviceFolder().getChildFile ("02/Snare.wav").existsAsFile());
+    EXPECT_FALSE (deviceFolder().getChildFile (".export-in-progress").exists());
+
+    dataSet->setVerifyAfterExport (false);
+
+    {
+        const auto changesWhatItStores = common::CheckedFileWriter::ScopedFault::corruptingByteAt (2000);
+        EXPECT_TRUE (exportNow().wasOk());
+    }
+
+    // The drive's copy differs from the sample's range, and nothing said so.
+    const auto source = dataChunk (slot (0, 0).getActualAudioFilePath());
+    const juce::MemoryBlock range (static_cast<const char*> (source.getData()) + 10 * 6, 3990 * 6);
+    EXPECT_EQ (dataChunk (kick).getSize(), range.getSize());
+    EXPECT_NE (dataChunk (kick), range);
+}
+
+// A write the drive refuses (full, failing) fails the export naming the file
+// it was writing, with the reading back on or off, and the previous export
+// stays whole.
+TEST_F (DeviceTest, AFailedWriteNamesItsFileAndKeepsThePreviousExport)
+{
+    fill (0, 0, "Kick", 4800);
+    fill (1, 2, "Snare", 4800);
+    ASSERT_TRUE (exportNow().wasOk());
+    const auto previous = settingsFile().loadFileAsString();
+    const auto kickSize = slot (0, 0).getActualAudioFilePath().getSize();
+
+    for (const auto verify : { true, false })
+    {
+        dataSet->setVerifyAfterExport (verify);
+        juce::Result result = juce::Result::ok();
+
+        {
+            // Room for the first sample and part of the second.
+            const common::CheckedFileWriter::ScopedFault diskFull (kickSize + 1000);
+            result = exportNow();
+        }
+
+        EXPECT_EQ (getCopyFailureFile (result.getErrorMessage()), "02/Snare.wav") << result.getErrorMessage();
+        EXPECT_EQ (settingsFile().loadFileAsString(), previous);
+        EXPECT_TRUE (deviceFolder().getChildFile ("01/Kick.wav").existsAsFile());
+        EXPECT_FALSE (deviceFolder().getChildFile (".export-in-progress").exists());
+    }
 }
 
 TEST_F (DeviceTest, RoundTripKeepsBanksNamesAndPlaybackSettings)

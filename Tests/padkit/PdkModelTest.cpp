@@ -6,6 +6,8 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tuple>
 
 using namespace padkit::dataset;
 
@@ -256,6 +258,62 @@ TEST_F (ModelTest, SaveIsAtomicAndAFailedWriteKeepsTheModelDirty)
 
     // No temporary file is left behind.
     EXPECT_EQ (jsonFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+// Change messages that change nothing (every slot reports its load, an edit
+// is put back) leave the file alone: no rewrite, so no sync. A real change is
+// written as ever, and so is a file whose bytes differ from the model's.
+TEST_F (ModelTest, SavingLeavesTheFileAloneWhenNothingChanged)
+{
+    const auto identity = [this]
+    {
+        struct stat info
+        {
+        };
+
+        EXPECT_EQ (::stat (jsonFile.getFullPathName().toRawUTF8(), &info), 0);
+        return std::make_tuple (info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    };
+
+    model.loadFromJsonFile (jsonFile);
+    ASSERT_TRUE (test::fillSlot (slot (0, 1), scratch.get(), "Kick", 9600, 3));
+    settleAndSave();
+    const auto written = identity();
+    const auto text = jsonFile.loadFileAsString();
+
+    {
+        PdkModelImpl reopened;
+        reopened.loadFromJsonFile (jsonFile);
+        test::pumpFor (20);
+        EXPECT_TRUE (reopened.isDirty());
+        reopened.saveIfNeeded();
+        EXPECT_FALSE (reopened.isDirty());
+        reopened.getBankList().getUnchecked (2)->setBankName ("x");
+        reopened.getBankList().getUnchecked (2)->setBankName ("");
+    }
+
+    EXPECT_EQ (identity(), written);
+
+    const auto gain = slot (0, 1).getGainDb();
+    slot (0, 1).setGainDb (gain - 3.0f);
+    slot (0, 1).setGainDb (gain);
+    settleAndSave();
+    EXPECT_EQ (identity(), written);
+
+    slot (0, 1).setGainDb (gain - 3.0f);
+    settleAndSave();
+    EXPECT_NE (identity(), written);
+    EXPECT_NE (jsonFile.loadFileAsString(), text);
+    EXPECT_FLOAT_EQ ((float) common::JsonFile::read (jsonFile)["bank"][0]["slot"][1]["gain"], gain - 3.0f);
+
+    // The same content in other bytes (edited by hand) is written in ours.
+    slot (0, 1).setGainDb (gain);
+    settleAndSave();
+    ASSERT_EQ (jsonFile.loadFileAsString(), text);
+    ASSERT_TRUE (jsonFile.replaceWithText (text + "\n"));
+    model.setFavoriteIndex (model.getFavoriteIndex());
+    settleAndSave();
+    EXPECT_EQ (jsonFile.loadFileAsString(), text);
 }
 
 TEST_F (ModelTest, DestructorWritesPendingChanges)

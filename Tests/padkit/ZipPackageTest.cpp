@@ -1,4 +1,6 @@
+#include "DataSetTestHelpers.h"
 #include "padkit/dataset/ExportVerifier.h"
+#include "padkit/dataset/PackageExtractor.h"
 #include "padkit/dataset/ZipFileUncompressEntry.h"
 #include "padkit/dataset/ZipPackageReader.h"
 #include "padkit/dataset/ZipPackageWriter.h"
@@ -139,19 +141,23 @@ TEST (ZipPackage, MoreThan65535EntriesUseTheZip64EndRecord)
     EXPECT_FALSE (ZipPackageReader (package).isValid());
 }
 
-// What reads back from the drive differently from what was written is found.
-TEST (ExportVerifierTest, FindsAFileThatChangedAfterItWasWritten)
+// What reads back from the drive differently from what was written is found;
+// with files read several at a time, the first of them in order is named.
+TEST (ExportVerifierTest, FindsTheFirstFileThatChangedAfterItWasWritten)
 {
     test::ScopedTempDir scratch;
-    const auto a = scratch / "a.wav", b = scratch / "b.wav";
     const auto bytes = sampleBytes (100000, 3);
-    ASSERT_TRUE (a.replaceWithData (bytes.getData(), bytes.getSize()));
-    ASSERT_TRUE (b.replaceWithData (bytes.getData(), bytes.getSize()));
-
+    juce::Array<juce::File> files;
     ExportVerifier verifier;
-    ASSERT_TRUE (verifier.remember (a, a));
-    ASSERT_TRUE (verifier.remember (b, b));
-    EXPECT_FALSE (verifier.remember (scratch / "missing.wav", scratch / "missing.wav"));
+
+    for (int i = 0; i < 12; ++i)
+    {
+        files.add (scratch / ("f" + juce::String (i) + ".wav"));
+        ASSERT_TRUE (files[i].replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (verifier.remember (files[i]));
+    }
+
+    EXPECT_FALSE (verifier.remember (scratch / "missing.wav"));
 
     std::vector<double> progress;
     EXPECT_EQ (verifier.verify ([&] (double p)
@@ -160,13 +166,76 @@ TEST (ExportVerifierTest, FindsAFileThatChangedAfterItWasWritten)
     ASSERT_FALSE (progress.empty());
     EXPECT_DOUBLE_EQ (progress.back(), 1.0);
 
+    for (auto changed : { 9, 4 })
     {
-        juce::FileOutputStream out (b);
+        juce::FileOutputStream out (files[changed]);
         out.setPosition (5000);
         out.writeByte ((char) (static_cast<const juce::uint8*> (bytes.getData())[5000] ^ 0xff));
     }
 
-    EXPECT_EQ (verifier.verify ({}), b);
-    b.deleteFile();
-    EXPECT_EQ (verifier.verify ({}), b);
+    for (int run = 0; run < 5; ++run)
+        EXPECT_EQ (verifier.verify ({}), files[4]);
+
+    files[1].deleteFile();
+    EXPECT_EQ (verifier.verify ({}), files[1]);
+}
+
+// Entries extracted several at a time land whole, each under its own name,
+// in folders they share (made by whichever comes first), small ones inflated
+// whole and large ones streamed; entries that name the same file end as the
+// last of them, as in order; a cancel stops before the next entry.
+TEST (PackageExtractorTest, ExtractsEveryEntryInParallelAsInOrder)
+{
+    test::ScopedTempDir scratch;
+    ZipPackageWriter writer;
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> expected;
+
+    for (int i = 0; i < 120; ++i)
+    {
+        const auto name = "set/folder" + juce::String (i % 12) + "/sub/entry" + juce::String (i) + ".wav";
+        const auto bytes = sampleBytes (i == 7 ? (size_t) (33 << 20) : (size_t) (1000 + 97 * i), i);
+        writer.addEntry (bytes, name, juce::Time::getCurrentTime());
+        expected.emplace_back (name, bytes);
+    }
+
+    const auto package = scratch / "many.zip";
+    writePackage (writer, package, 6, 2);
+    const ZipPackageReader zip (package);
+    ASSERT_TRUE (zip.isValid());
+
+    for (int run = 0; run < 3; ++run)
+    {
+        const auto target = scratch / ("out" + juce::String (run));
+        ASSERT_TRUE (target.createDirectory());
+        test::CountingProgress progress;
+        ASSERT_TRUE (PackageExtractor::extractAll (zip, target, progress).wasOk()) << run;
+        EXPECT_EQ (progress.polls, (int) expected.size());
+
+        for (const auto& [name, bytes] : expected)
+        {
+            juce::MemoryBlock written;
+            target.getChildFile (name).loadFileAsData (written);
+            ASSERT_EQ (bytesOf (written), bytesOf (bytes)) << name;
+        }
+    }
+
+    ZipPackageWriter twice;
+    twice.addEntry (sampleBytes (5000, 1), "a/same.wav", juce::Time::getCurrentTime());
+    twice.addEntry (sampleBytes (300, 2), "a/other.wav", juce::Time::getCurrentTime());
+    twice.addEntry (sampleBytes (7000, 3), "a/same.wav", juce::Time::getCurrentTime());
+    writePackage (twice, package, 6, 2);
+    const auto last = scratch / "last";
+    ASSERT_TRUE (last.createDirectory());
+    test::CountingProgress progress;
+    ASSERT_TRUE (PackageExtractor::extractAll (ZipPackageReader (package), last, progress).wasOk());
+    juce::MemoryBlock same;
+    last.getChildFile ("a/same.wav").loadFileAsData (same);
+    EXPECT_EQ (bytesOf (same), bytesOf (sampleBytes (7000, 3)));
+
+    test::CountingProgress cancelling (2);
+    const auto cancelled = scratch / "cancelled";
+    ASSERT_TRUE (cancelled.createDirectory());
+    EXPECT_EQ (PackageExtractor::extractAll (zip, cancelled, cancelling).getErrorMessage(), ErrorCancelled);
+    EXPECT_EQ (cancelling.polls, 3);
+    EXPECT_LE (cancelled.findChildFiles (juce::File::findFiles, true).size(), 2);
 }

@@ -19,4 +19,14 @@ juce::String getVerifyFailureFile (const juce::String& failureText)
 {
     return failureText.startsWith (ErrorVerify + ":") ? failureText.fromFirstOccurrenceOf (":", false, false) : juce::String();
 }
+
+juce::String copyFailure (const juce::String& fileName)
+{
+    return ErrorCopy + ":" + fileName;
+}
+
+juce::String getCopyFailureFile (const juce::String& failureText)
+{
+    return failureText.startsWith (ErrorCopy + ":") ? failureText.fromFirstOccurrenceOf (":", false, false) : juce::String();
+}
 } // namespace padkit::dataset

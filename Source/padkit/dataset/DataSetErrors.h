@@ -25,6 +25,13 @@ juce::String verifyFailure (const juce::String& fileName);
 /** The file a verifyFailure() text names; empty for every other text. */
 juce::String getVerifyFailureFile (const juce::String& failureText);
 
+/** ErrorCopy, a colon and the file that could not be written or put in its
+    place (for export, its path inside the device folder): the message names it. */
+juce::String copyFailure (const juce::String& fileName);
+
+/** The file a copyFailure() text names; empty for every other text. */
+juce::String getCopyFailureFile (const juce::String& failureText);
+
 /** Thrown inside a long operation and turned into its failed result at the end. */
 struct DataSetFailure
 {

@@ -15,6 +15,7 @@
 #include "padkit/dataset/PdkSlot.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace padkit::dataset
 {
@@ -50,16 +51,25 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             DataSetFailure::raise (samples.getErrorMessage());
 
         // The new export is written beside the previous one, which stays whole
-        // until the new one is: a full drive or a cancel leaves it as it was.
+        // until the new one is: a full drive, a cancel or a drive that reads
+        // back wrong leaves it as it was.
         const auto deviceFolder = DeviceLayout::getDeviceFolder (driveRoot);
         const auto staging = deviceFolder.getChildFile (stagingFolderName);
+        const auto stagedSettings = staging.getChildFile (DeviceLayout::settingsFileName);
         const auto previous = DeviceLayoutCheck::findPreviousExport (driveRoot);
 
         // A leftover of an interrupted export; a link there is removed, never followed.
         staging.deleteRecursively (false);
 
         if (staging.exists() || staging.isSymbolicLink() || staging.createDirectory().failed())
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (stagingFolderName));
+
+        // A sync that fails concerns the whole drive, which is named then.
+        const auto syncDrive = [&driveRoot]
+        {
+            if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
+                DataSetFailure::raise (copyFailure (driveRoot.getFullPathName()));
+        };
 
         juce::Array<juce::File> staged;
         ExportVerifier verifier;
@@ -70,13 +80,66 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
 
         try
         {
-            // One sync of the whole drive below instead of one per file.
-            const common::CheckedFileWriter::ScopedDeferredSync deferred;
-            writeStaged (*settings, staging, staged, writingProgress);
+            {
+                // One sync of the whole drive below instead of one per file.
+                // The checksums the reading back compares with are taken as
+                // the bytes are written, not by reading every file once more.
+                const common::CheckedFileWriter::ScopedDeferredSync deferred;
+                const auto checksums = verify ? std::make_unique<common::CheckedFileWriter::ScopedChecksums>() : nullptr;
+                writeStaged (*settings, staging, staged, writingProgress);
 
-            for (const auto& file : staged)
-                if (verify && ! verifier.remember (file, deviceFolder.getChildFile (file.getRelativePathFrom (staging))))
-                    DataSetFailure::raise (ErrorCopy);
+                // The settings file is staged, synced and read back with the
+                // samples; only its move into place follows the changeover.
+                if (common::JsonFile::writeAtomically (stagedSettings, settingsJson).failed())
+                    DataSetFailure::raise (copyFailure (DeviceLayout::settingsFileName));
+
+                if (checksums != nullptr)
+                {
+                    auto written = staged;
+                    written.add (stagedSettings);
+
+                    // A file whose checksum was not taken on the way is read once.
+                    for (const auto& file : written)
+                        if (! verifier.remember (file, checksums->find (file)) && ! verifier.remember (file))
+                            DataSetFailure::raise (copyFailure (file.getRelativePathFrom (staging)));
+                }
+            }
+
+            progress.throwIfCancelled();
+            progress.setProgress (writingShare);
+            syncDrive();
+
+            // Read back before the previous export goes: a drive that lost
+            // what it took is reported and keeps the export it had.
+            if (verify)
+                if (const auto differing = verifier.verify ([&] (double share)
+                                                            { progress.setProgress (writingShare + (1.0 - writingShare) * share); });
+                    differing != juce::File())
+                    DataSetFailure::raise (verifyFailure (differing.getRelativePathFrom (staging)));
+
+            // From here the drive changes over: the settings file goes first,
+            // so that a drive is never left with one naming files of the other
+            // export. Only what an earlier export wrote goes; anything else the
+            // user keeps on the drive (notes, hidden bookkeeping, other
+            // folders) stays.
+            replacePreviousExport (previous, staged, staging, deviceFolder);
+
+            // The samples are in their places on the drive before the
+            // settings file that names them appears.
+            syncDrive();
+
+            // Moved in last: a settings file on the drive always belongs to a
+            // complete export. And it is on the drive before we report
+            // completion: users pull the drive as soon as the export says it is done.
+            const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
+
+            if (std::rename (stagedSettings.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()) != 0)
+                DataSetFailure::raise (copyFailure (DeviceLayout::settingsFileName));
+
+            // Removed before the last sync, which carries it along: removing
+            // folders right after a sync waits for that sync's writes.
+            staging.deleteRecursively (false);
+            syncDrive();
         }
         catch (const DataSetFailure&)
         {
@@ -84,54 +147,8 @@ juce::Result DeviceExporter::writeTo (const juce::File& driveRoot, TaskProgress&
             throw;
         }
 
-        progress.throwIfCancelled();
-        progress.setProgress (writingShare);
-
-        if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-        {
-            staging.deleteRecursively (false);
-            DataSetFailure::raise (ErrorCopy);
-        }
-
-        // From here the drive changes over: the settings file goes first, so
-        // that a drive is never left with one naming files of the other export.
-        // Only what an earlier export wrote goes; anything else the user keeps
-        // on the drive (notes, hidden bookkeeping, other folders) stays.
-        replacePreviousExport (previous, staged, staging, deviceFolder);
-
-        // The samples reach the drive before the settings file that names
-        // them, and everything is on it before we report completion: users
-        // pull the drive as soon as the export says it is done.
-        if (! common::FileSystemSync::syncFileSystemOf (driveRoot))
-            DataSetFailure::raise (ErrorCopy);
-
-        // Read back before the settings file names the samples: a drive that
-        // lost them is reported, and never left looking like a finished export.
-        if (const auto differing = verifier.verify ([&] (double share)
-                                                    { progress.setProgress (writingShare + (1.0 - writingShare) * share); });
-            differing != juce::File())
-            DataSetFailure::raise (verifyFailure (differing.getRelativePathFrom (deviceFolder)));
-
-        // Written last and atomically: a settings file on the drive always
-        // belongs to a complete export.
-        const auto settingsFile = DeviceLayout::getSettingsFile (driveRoot);
-
-        if (common::JsonFile::writeAtomically (settingsFile, settingsJson).failed())
-            DataSetFailure::raise (ErrorCopy);
-
         if (verify)
-        {
-            // Synced by its own write, so it can be dropped from the cache.
-            ExportVerifier settingsVerifier;
-
-            if (! settingsVerifier.remember (settingsFile, settingsFile))
-                DataSetFailure::raise (ErrorCopy);
-
-            if (settingsVerifier.verify ({}) != juce::File())
-                DataSetFailure::raise (verifyFailure (settingsFile.getRelativePathFrom (deviceFolder)));
-
             progress.setProgress (1.0);
-        }
     }
     catch (const DataSetFailure& failure)
     {
@@ -157,7 +174,7 @@ void DeviceExporter::writeStaged (juce::DynamicObject& settings, const juce::Fil
             const auto bankFolder = DeviceLayout::getBankFolder (staging, i);
 
             if (bankFolder.createDirectory().failed())
-                DataSetFailure::raise (ErrorCopy);
+                DataSetFailure::raise (copyFailure (bankFolder.getFileName()));
 
             if (const auto* slots = bank->getProperty (JsonKey::slot).getArray())
             {
@@ -186,38 +203,39 @@ void DeviceExporter::replacePreviousExport (const juce::Array<juce::File>& previ
     const auto settingsFile = deviceFolder.getChildFile (DeviceLayout::settingsFileName);
 
     if (previous.contains (settingsFile) && ! settingsFile.deleteFile())
-    {
-        staging.deleteRecursively (false);
-        DataSetFailure::raise (ErrorCopy);
-    }
+        DataSetFailure::raise (copyFailure (DeviceLayout::settingsFileName));
 
     juce::Array<juce::File> replaced;
 
     for (const auto& file : staged)
     {
-        const auto target = deviceFolder.getChildFile (file.getRelativePathFrom (staging));
+        const auto name = file.getRelativePathFrom (staging);
+        const auto target = deviceFolder.getChildFile (name);
 
         // The bank folder was checked to be a real folder, or is made here.
         if (! target.getParentDirectory().isDirectory() && target.getParentDirectory().createDirectory().failed())
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (name));
 
         if (std::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-            DataSetFailure::raise (ErrorCopy);
+            DataSetFailure::raise (copyFailure (name));
 
         replaced.add (target);
     }
 
-    // Every bank gets its folder, as the device expects, empty ones too.
+    // Every bank gets its folder, as the device expects, empty ones too. The
+    // emptied staging folders go now, carried by the next sync.
     for (const auto& bankFolder : staging.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
+    {
         if (const auto target = deviceFolder.getChildFile (bankFolder.getFileName()); ! target.isDirectory())
             if (target.createDirectory().failed())
-                DataSetFailure::raise (ErrorCopy);
+                DataSetFailure::raise (copyFailure (bankFolder.getFileName()));
+
+        bankFolder.deleteRecursively (false);
+    }
 
     for (const auto& file : previous)
         if (file != settingsFile && ! replaced.contains (file) && ! file.deleteFile())
-            DataSetFailure::raise (ErrorCopy);
-
-    staging.deleteRecursively (false);
+            DataSetFailure::raise (copyFailure (file.getRelativePathFrom (deviceFolder)));
 }
 
 juce::Result DeviceExporter::checkSamples (const juce::DynamicObject& settings) const
@@ -259,15 +277,13 @@ juce::File DeviceExporter::exportSlot (juce::DynamicObject& slot, const juce::Fi
     const auto end = (juce::int64) slot.getProperty (JsonKey::endSample);
     const auto length = (juce::int64) slot.getProperty (JsonKey::sampleNum);
 
-    if (start == 0 && end == length)
-    {
-        if (! common::FileCopy::copy (source, target))
-            DataSetFailure::raise (ErrorCopy);
-    }
-    else if (common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).failed())
-    {
-        DataSetFailure::raise (ErrorCopy);
-    }
+    // Named as it would lie in the device folder.
+    const auto written = start == 0 && end == length
+                             ? common::FileCopy::copy (source, target)
+                             : common::AudioFileTools::createTrimmedWav (source, { start, juce::jmax (start, end) }, target).wasOk();
+
+    if (! written)
+        DataSetFailure::raise (copyFailure (target.getRelativePathFrom (bankFolder.getParentDirectory())));
 
     slot.setProperty (JsonKey::fileName, target.getFileName());
     return target;

@@ -21,17 +21,20 @@ public:
 
     /** Fails with one of the data set's failure texts. A drive whose device
         folders are links, or a sample that is missing, is refused before
-        anything is written or deleted. The new export is written into a
-        hidden folder beside the previous one, which stays whole (settings
-        file included) until the new one is complete: a failure or cancel
-        while writing leaves the previous export as it was. Only a failure
-        while the files are moved over leaves the drive without a settings
-        file, never with one naming the wrong files.
+        anything is written or deleted. The new export, settings file
+        included, is written into a hidden folder beside the previous one,
+        which stays whole until the new one is complete, synced and read
+        back: a failure, a cancel or a file that reads back differently leaves
+        the previous export as it was. Only a failure while the files are
+        moved over leaves the drive without a settings file, never with one
+        naming the wrong files.
 
         The files are written without a sync each; the drive is synced as a
         whole before the previous export goes, again before the settings file
-        is written, and nothing is reported done before that. A file that
-        reads back differently fails with verifyFailure() naming it. */
+        is moved into place and once more after that, and nothing is reported
+        done before that. A file that reads back differently fails with
+        verifyFailure() naming it, one that cannot be written or moved into
+        place with copyFailure() naming it (a sync that fails names the drive). */
     juce::Result writeTo (const juce::File& driveRoot, TaskProgress& progress) const;
 
     /** Where the new export is written, inside the device folder. */

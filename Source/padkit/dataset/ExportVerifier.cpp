@@ -1,27 +1,46 @@
 #include "padkit/dataset/ExportVerifier.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace padkit::dataset
 {
-ExportVerifier::Checksum ExportVerifier::read (const juce::File& file, bool fromTheDrive, const std::function<void (juce::int64)>& onBytes)
+namespace
+{
+    // More readers than this gain nothing on one drive.
+    constexpr unsigned maxReaders = 4;
+} // namespace
+
+void ExportVerifier::fetchFromTheDrive (const juce::File& file)
+{
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+
+    if (fd < 0)
+        return; // the reading finds it missing
+
+    // What the page cache still holds of the file would be read instead of
+    // the drive; then the drive is asked for all of it at once.
+    ::posix_fadvise (fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise (fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close (fd);
+}
+
+ExportVerifier::Checksum ExportVerifier::read (const juce::File& file, const std::function<void (juce::int64)>& onBytes)
 {
     const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 
     if (fd < 0)
         return {};
 
-    // What the page cache still holds of the file would be read instead of the drive.
-    if (fromTheDrive)
-        ::posix_fadvise (fd, 0, 0, POSIX_FADV_DONTNEED);
-
     constexpr size_t blockSize = 1 << 20;
-    juce::HeapBlock<Bytef> block (blockSize);
-    Checksum checksum{ (juce::uint32) crc32 (0, nullptr, 0), 0 };
+    juce::HeapBlock<char> block (blockSize);
+    Checksum checksum{ 0, 0 };
 
     for (;;)
     {
@@ -39,7 +58,7 @@ ExportVerifier::Checksum ExportVerifier::read (const juce::File& file, bool from
         if (n == 0)
             break;
 
-        checksum.crc = (juce::uint32) crc32 (checksum.crc, block.get(), (uInt) n);
+        checksum.crc = (juce::uint32) libdeflate_crc32 (checksum.crc, block.get(), (size_t) n);
         checksum.size += n;
 
         if (onBytes != nullptr)
@@ -50,37 +69,84 @@ ExportVerifier::Checksum ExportVerifier::read (const juce::File& file, bool from
     return checksum;
 }
 
-bool ExportVerifier::remember (const juce::File& written, const juce::File& finalPlace)
+bool ExportVerifier::remember (const juce::File& file, Checksum written)
 {
-    const auto checksum = read (written, false, {});
-
-    if (checksum.size < 0)
+    if (! written.isKnown())
         return false;
 
-    files.push_back ({ finalPlace, checksum });
-    totalBytes += checksum.size;
+    files.push_back ({ file, written });
+    totalBytes += written.size;
     return true;
+}
+
+bool ExportVerifier::remember (const juce::File& file)
+{
+    return remember (file, read (file));
 }
 
 juce::File ExportVerifier::verify (const std::function<void (double)>& progress) const
 {
-    juce::int64 done = 0;
-    const auto onBytes = [&] (juce::int64 n)
-    {
-        done += n;
+    std::atomic<size_t> next{ 0 }, firstDiffering{ files.size() };
+    std::atomic<juce::int64> done{ 0 };
 
-        if (progress != nullptr)
-            progress ((double) done / (double) juce::jmax ((juce::int64) 1, totalBytes));
+    // Each file is dropped and asked for once, by whichever reader comes first.
+    std::unique_ptr<std::atomic<bool>[]> fetched (new std::atomic<bool>[files.size() + 1]());
+    const auto fetch = [&] (size_t i)
+    {
+        if (i < files.size() && ! fetched[i].exchange (true))
+            fetchFromTheDrive (files[i].file);
     };
 
-    for (const auto& written : files)
+    const auto report = [&]
     {
-        const auto onDrive = read (written.file, true, onBytes);
+        if (progress != nullptr)
+            progress ((double) done.load() / (double) juce::jmax ((juce::int64) 1, totalBytes));
+    };
 
-        if (onDrive.size != written.checksum.size || onDrive.crc != written.checksum.crc)
-            return written.file;
-    }
+    // Files are handed out in order and each reader stops once a difference
+    // is found, so every file before the first differing one has been read:
+    // the one named is the same however the reads were spread.
+    const auto readFiles = [&] (bool reportsProgress)
+    {
+        for (auto i = next++; i < files.size() && i < firstDiffering.load(); i = next++)
+        {
+            const auto& written = files[i];
+            fetch (i);
+            fetch (i + 1);
 
+            const auto onDrive = read (written.file, [&] (juce::int64 n)
+                                       {
+                done += n;
+
+                if (reportsProgress)
+                    report(); });
+
+            if (onDrive.size != written.checksum.size || onDrive.crc != written.checksum.crc)
+            {
+                auto first = firstDiffering.load();
+
+                while (i < first && ! firstDiffering.compare_exchange_weak (first, i))
+                {
+                }
+            }
+        }
+    };
+
+    const auto readers = juce::jmin ((size_t) juce::jlimit (1u, maxReaders, std::thread::hardware_concurrency()), files.size());
+    std::vector<std::thread> helpers;
+
+    for (size_t i = 1; i < readers; ++i)
+        helpers.emplace_back (readFiles, false);
+
+    readFiles (true);
+
+    for (auto& helper : helpers)
+        helper.join();
+
+    if (firstDiffering.load() < files.size())
+        return files[firstDiffering.load()].file;
+
+    report();
     return {};
 }
 } // namespace padkit::dataset

@@ -12,8 +12,8 @@
 #include "padkit/dataset/FileOutputStreamWithCallback.h"
 #include "padkit/dataset/FolderSwap.h"
 #include "padkit/dataset/PackageContentCheck.h"
+#include "padkit/dataset/PackageExtractor.h"
 #include "padkit/dataset/RecordFile.h"
-#include "padkit/dataset/ZipFileUncompressEntry.h"
 #include "padkit/dataset/ZipPackageReader.h"
 #include "padkit/dataset/ZipPackageWriter.h"
 
@@ -386,19 +386,10 @@ juce::Result PdkDataSetImpl::restoreFromProjectPackage (const juce::File& packag
         if (! workFolder.createDirectory())
             DataSetFailure::raise (ErrorCopy);
 
-        {
-            // One sync of the file system below rather than one per file.
-            const common::CheckedFileWriter::ScopedDeferredSync deferred;
-
-            for (int i = 0; i < numEntries; ++i)
-            {
-                progress.throwIfCancelled();
-                progress.setProgress ((double) i / (double) numEntries);
-
-                if (ZipFileUncompressEntry (zip, i, workFolder, true, false).failed())
-                    DataSetFailure::raise (ErrorCopy);
-            }
-        }
+        // Several entries at a time, with one sync of the file system below
+        // rather than one per file.
+        if (const auto extracted = PackageExtractor::extractAll (zip, workFolder, progress); extracted.failed())
+            DataSetFailure::raise (extracted.getErrorMessage());
 
         // The extracted set is on the disk before it replaces the user's.
         if (! common::FileSystemSync::syncFileSystemOf (workFolder))

@@ -57,8 +57,9 @@ public:
         files are copied. False when a copy failed. */
     static bool carryKeptUnreadableFiles (const juce::File& fromFolder, const juce::File& toFolder);
 
-    /** Writes the record's JSON file; then, if cleanUp allows it, deletes the
-        WAV files that no slot names and the retained names do not keep.
+    /** Writes the record's JSON file, unless it already holds exactly that
+        text; then, if cleanUp allows it, deletes the WAV files that no slot
+        names and the retained names do not keep.
         Fails (the record then stays dirty) when there is no file yet, saves
         are held back by the gate, or the write failed. */
     template <typename BankRange>
@@ -72,10 +73,14 @@ public:
         if (! save.isAllowed())
             return juce::Result::fail ("saving is held back");
 
-        const auto written = common::JsonFile::writeAtomically (jsonFile, makeJson());
+        const auto text = common::JsonFile::toText (makeJson());
 
-        if (written.failed())
-            return written;
+        // A record marked changed by change messages that changed nothing (a
+        // load, a setting put back) leaves its file alone: the file already
+        // holds these bytes, written and synced by an earlier save.
+        if (! common::JsonFile::holdsText (jsonFile, text))
+            if (const auto written = common::JsonFile::writeTextAtomically (jsonFile, text); written.failed())
+                return written;
 
         if (cleanUp)
             deleteUnreferencedWavFiles (jsonFile, banks, retained);

@@ -206,6 +206,21 @@ std::unique_ptr<juce::InputStream> ZipPackageReader::createStreamForEntry (int i
     if (entry == nullptr || (entry->method != 0 && entry->method != 8))
         return {};
 
+    auto data = createRawStreamForEntry (index);
+
+    if (data == nullptr || entry->method == 0)
+        return data;
+
+    return std::make_unique<juce::GZIPDecompressorInputStream> (data.release(), true, juce::GZIPDecompressorInputStream::deflateFormat, entry->uncompressedSize);
+}
+
+std::unique_ptr<juce::InputStream> ZipPackageReader::createRawStreamForEntry (int index) const
+{
+    const auto* entry = getEntry (index);
+
+    if (entry == nullptr)
+        return {};
+
     auto in = std::make_unique<juce::FileInputStream> (file);
     juce::uint8 header[localHeaderSize];
 
@@ -217,11 +232,6 @@ std::unique_ptr<juce::InputStream> ZipPackageReader::createStreamForEntry (int i
     if (dataStart + entry->compressedSize > directoryStart)
         return {};
 
-    auto data = std::make_unique<juce::SubregionStream> (in.release(), dataStart, entry->compressedSize, true);
-
-    if (entry->method == 0)
-        return data;
-
-    return std::make_unique<juce::GZIPDecompressorInputStream> (data.release(), true, juce::GZIPDecompressorInputStream::deflateFormat, entry->uncompressedSize);
+    return std::make_unique<juce::SubregionStream> (in.release(), dataStart, entry->compressedSize, true);
 }
 } // namespace padkit::dataset

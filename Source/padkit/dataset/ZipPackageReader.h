@@ -41,6 +41,10 @@ public:
         not check the size or the checksum: the caller does, as it copies. */
     std::unique_ptr<juce::InputStream> createStreamForEntry (int index) const;
 
+    /** The entry's bytes as they are stored (deflated for method 8), or null
+        when its local header is damaged. */
+    std::unique_ptr<juce::InputStream> createRawStreamForEntry (int index) const;
+
     /** A directory larger than this is refused before it is read. */
     static constexpr juce::int64 maxDirectoryBytes = 64 << 20;
 

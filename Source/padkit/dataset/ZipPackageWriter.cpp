@@ -86,7 +86,7 @@ namespace
 
         JobStatus runJob() override
         {
-            crc = (juce::uint32) crc32 (0, reinterpret_cast<const Bytef*> (input.get()), (uInt) inputSize);
+            crc = (juce::uint32) libdeflate_crc32 (0, input.get(), inputSize);
             ok = level <= 0 ? store() : (first && last ? deflateWhole() : deflatePiece());
             done.signal();
             return jobHasFinished;

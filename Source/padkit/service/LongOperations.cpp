@@ -15,9 +15,12 @@ bool LongOperations::reportDataSetResult (const juce::Result& result, ScopedErro
     if (result.wasOk())
         return true;
 
-    // The file that read back differently is named with the message.
+    // The file that read back differently, or could not be written, is
+    // named with the message.
     if (const auto file = padkit::dataset::getVerifyFailureFile (result.getErrorMessage()); file.isNotEmpty())
         sender.setCode (ErrorCode::VerifyFailed, file);
+    else if (const auto unwritten = padkit::dataset::getCopyFailureFile (result.getErrorMessage()); unwritten.isNotEmpty())
+        sender.setCode (ErrorCode::CopyFailed, unwritten);
     else
         sender.setCode (MessageResolver::errorCodeForDataSetFailure (result.getErrorMessage()));
 

@@ -67,7 +67,7 @@ ErrorCode MessageResolver::errorCodeForDataSetFailure (const juce::String& failu
 
     if (failureText == ErrorCancelled)
         return ErrorCode::None;
-    if (failureText == ErrorCopy)
+    if (failureText == ErrorCopy || getCopyFailureFile (failureText).isNotEmpty())
         return ErrorCode::CopyFailed;
     if (failureText == ErrorNotFound)
         return ErrorCode::FileMissing;
