@@ -33,18 +33,6 @@ juce::File writeLoop (const juce::File& file)
                                      return (float) (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t) + click); });
 }
 
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        if (condition())
-            return true;
-        juce::Thread::sleep (50);
-    }
-    return condition();
-}
-
 struct AidsApp
 {
     test::ScopedTempDir home;
@@ -61,30 +49,13 @@ struct AidsApp
     /** Waits for the autosave to store a different slot C than the given one. */
     juce::String waitForStoredChange (const juce::String& from, int timeoutMs = 15000) const
     {
-        waitUntil ([&]
-                   { return storedText() != from; },
-                   timeoutMs);
+        test::waitUntil ([&]
+                         { return storedText() != from; },
+                         timeoutMs);
         return storedText();
     }
 
     void clickAt (juce::Point<int> p) const { hoverClick (main, p.x, p.y); }
-
-    void moveTo (juce::Point<int> p) const
-    {
-        run ({ "xdotool", "mousemove", "--window", main.id, "--sync", juce::String (p.x), juce::String (p.y) });
-        juce::Thread::sleep (60);
-    }
-
-    void drag (juce::Point<int> from, juce::Point<int> to) const
-    {
-        moveTo (from);
-        run ({ "xdotool", "mousedown", "1" });
-        for (int step = 1; step <= 12; ++step)
-            moveTo (from + (to - from) * step / 12);
-        juce::Thread::sleep (200);
-        run ({ "xdotool", "mouseup", "1" });
-        juce::Thread::sleep (600);
-    }
 
     /** Ctrl+Z, and the slot as stored before the last aid. */
     void undoTo (const juce::String& before, const juce::String& after, const char* what) const
@@ -154,12 +125,12 @@ TEST (EditingAidsWindow, EachAidWorksFromTheSlotDetailAndIsUndoneByOneCtrlZ)
     // The estimate shows once the analysis is done; "Use" sets it as the BPM.
     const juce::Point<int> use (layout.bpmEstimate.getRight() - 12, layout.bpmEstimate.getCentreY());
     juce::String withBpm;
-    ASSERT_TRUE (waitUntil ([&]
-                            {
+    ASSERT_TRUE (test::waitUntil ([&]
+                                  {
                                 app.clickAt (use);
                                 withBpm = app.waitForStoredChange (original, 4000);
                                 return withBpm != original; },
-                            40000))
+                                  40000))
         << "no estimate to use";
     EXPECT_NEAR ((int) juce::JSON::parse (withBpm)["bpm"], 12000, 50) << withBpm;
     screenshot ("aids-04-bpm-used");
@@ -168,7 +139,7 @@ TEST (EditingAidsWindow, EachAidWorksFromTheSlotDetailAndIsUndoneByOneCtrlZ)
     // Snap on: the dragged start lands on a zero crossing of the slot WAV.
     app.clickAt (layout.snap);
     const auto strip = layout.waveform;
-    app.drag ({ strip.getX() + 2, strip.getY() + 10 }, { strip.getX() + strip.getWidth() / 3, strip.getY() + 10 });
+    dragMouse (app.main, { strip.getX() + 2, strip.getY() + 10 }, { strip.getX() + strip.getWidth() / 3, strip.getY() + 10 });
     const auto snapped = app.waitForStoredChange (original);
     const auto snappedStart = (juce::int64) juce::JSON::parse (snapped)["start_sample"];
     EXPECT_GT (snappedStart, 0) << snapped;

@@ -206,9 +206,10 @@ TEST_F (PreferencesPanelFixture, ChoosingALanguageRelabelsTheOpenWindowAtOnceInE
         const auto image = main->createComponentSnapshot (main->getLocalBounds(), true, 1.0f);
         EXPECT_TRUE (test::ui::savePng (image, shots.getChildFile ("preferences-" + id + ".png")));
 
-        // The panel dims the editor and draws its box in the middle.
+        // The panel dims the editor and draws its box in the middle (probed
+        // above the title: the sections may fill the box down to its bottom).
         const auto box = main->getLocalArea (&p, p.getDialogBounds());
-        EXPECT_EQ (image.getPixelAt (box.getCentreX(), box.getBottom() - 5), p.findColour (juce::AlertWindow::backgroundColourId));
+        EXPECT_EQ (image.getPixelAt (box.getCentreX(), box.getY() + 4), p.findColour (juce::AlertWindow::backgroundColourId));
     }
 
     // The Japanese face is chosen with the language.

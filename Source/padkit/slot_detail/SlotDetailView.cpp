@@ -686,8 +686,8 @@ bool SlotDetailView::stepMarker (TimeSliderComp& field, double target, double st
     const auto current = field.getValue();
     auto snapped = snapToCrossing (target);
 
-    // A step never goes back, whatever crossing lies nearest.
-    if ((step > 0.0) != (snapped > current))
+    // A step always moves on, whatever crossing lies nearest.
+    if (step > 0.0 ? snapped <= current : snapped >= current)
         snapped = target;
 
     // Steps into the other marker are left to the field, which the service limits.
