@@ -2,8 +2,12 @@ pkg_check_modules(ZENTO_FLAC REQUIRED IMPORTED_TARGET flac)
 pkg_check_modules(ZENTO_AV REQUIRED libavcodec libavutil libavformat)
 pkg_check_modules(ZENTO_SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(ZENTO_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
-# Onset strength for the tempo estimate of the editing aids.
-pkg_check_modules(ZENTO_AUBIO REQUIRED IMPORTED_TARGET aubio)
+# Onset strength for the tempo estimate of the editing aids. Only its headers
+# are used at build time: the library (which brings FFmpeg's) is loaded when a
+# tempo is first estimated.
+pkg_check_modules(ZENTO_AUBIO REQUIRED aubio)
+add_library(zento_aubio_headers INTERFACE)
+target_include_directories(zento_aubio_headers INTERFACE ${ZENTO_AUBIO_INCLUDE_DIRS})
 # Ejecting drives: UDisks2 over the system bus, through GLib's GDBus.
 pkg_check_modules(ZENTO_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # The interface faces are read from their font files (font collections included).

@@ -8,6 +8,7 @@
 #include "common/InputFileCheck.h"
 #include "common/PrecomposeNFDToNFCFile.h"
 #include "common/analysis/AnalysisSource.h"
+#include "common/analysis/AubioLibrary.h"
 #include "common/analysis/SilenceTrimmer.h"
 #include "common/analysis/TempoEstimator.h"
 #include "padkit/dataset/DeviceLimits.h"
@@ -233,6 +234,13 @@ namespace
     /** The estimate as estimate-bpm prints it: two decimals, or none. */
     int printEstimate (std::optional<double> bpm)
     {
+        // Without the library every answer would be "none", which would be a lie.
+        if (! bpm && ! common::analysis::TempoEstimator::isAvailable())
+        {
+            std::cerr << "zento8: " << common::analysis::AubioLibrary::libraryName << " cannot be loaded: no tempo can be estimated\n";
+            return 1;
+        }
+
         std::cout << (bpm ? juce::String (*bpm, 2) : juce::String ("none")) << "\n";
         return 0;
     }

@@ -157,6 +157,11 @@ TEST (ZeroCrossingFinder, SnapsToTheNearestCrossingWithinTheWindowOnly)
 
     EXPECT_EQ (ZeroCrossingFinder::findNearest (dir / "missing.wav", 0.25), 0.25);
 
+    // The file written again (50 Hz, longer): its reader is not kept from before.
+    test::writeStereoWav (file, 1.5, rate, [] (int i)
+                          { return 0.5f * std::sin (juce::MathConstants<float>::twoPi * 50.0f * (float) i / (float) rate); });
+    EXPECT_NEAR (ZeroCrossingFinder::findNearest (file, 0.1038), 0.1, 1.5 / rate);
+
     // Clicks at known frames in silence: the crossing is where the click starts.
     juce::AudioBuffer<float> clicks (2, 1000);
     clicks.clear();
@@ -174,29 +179,78 @@ TEST (ZeroCrossingFinder, SnapsToTheNearestCrossingWithinTheWindowOnly)
     EXPECT_EQ (ZeroCrossingFinder::findAtOrBefore (clicks, 620, 300), std::optional<int> (600));
 }
 
-TEST (TempoEstimator, DISABLED_Table)
+TEST (TempoEstimator, ClickTracksAndDrumLoopsAtKnownTempi)
 {
     using namespace test::loops;
-    int good = 0, total = 0;
 
-    for (const auto pattern : { Pattern::fourOnTheFloor, Pattern::breakbeat, Pattern::swungHats, Pattern::sparseLeadIn })
+    // Two bars each. A drum loop may be read in the other octave where its
+    // pattern leaves it open (eighth notes over a slow beat); the benchmark
+    // counts how often, over longer loops.
+    for (const auto pattern : { Pattern::clickTrack, Pattern::fourOnTheFloor, Pattern::breakbeat, Pattern::swungHats, Pattern::sparseLeadIn })
     {
-        juce::String line (nameOf (pattern));
-
-        for (int i = 0; i < 20; ++i)
+        for (const auto bpm : { 72.0, 97.5, 124.0, 151.0, 178.0 })
         {
-            const auto bpm = 70.0 + i * 110.0 / 19.0;
-            const auto loop = makeLoop (pattern, bpm, 4, 44100.0);
+            const auto loop = makeLoop (pattern, bpm, 2, 44100.0);
             const auto estimate = TempoEstimator::estimate (loop.data(), (int) loop.size(), 44100.0);
-            const auto match = estimate ? matchOf (*estimate, bpm) : Match::wrong;
-            good += match != Match::wrong;
-            ++total;
-            line << "  " << juce::String (bpm, 2) << ":" << (estimate ? juce::String (*estimate, 2) : juce::String ("none")) << (match == Match::exact ? "" : match == Match::wrong ? "!"
-                                                                                                                                                                                    : "~");
-        }
+            ASSERT_TRUE (estimate.has_value()) << nameOf (pattern) << " " << bpm;
+            EXPECT_GE (*estimate, TempoEstimator::lowestBpm);
+            EXPECT_LE (*estimate, TempoEstimator::highestBpm);
 
-        std::cout << line << std::endl;
+            const auto match = matchOf (*estimate, bpm);
+            EXPECT_TRUE (match == Match::exact || (pattern != Pattern::clickTrack && match != Match::wrong)) << nameOf (pattern) << " at " << bpm << ": " << *estimate;
+        }
+    }
+}
+
+TEST (TempoEstimator, WithoutASteadyBeatThereIsNone)
+{
+    constexpr double rate = 44100.0;
+    juce::Random random (3);
+    std::vector<float> noise (6 * 44100), tone (6 * 44100), oneHit (6 * 44100, 0.0f), silence (6 * 44100, 0.0f);
+
+    for (size_t i = 0; i < noise.size(); ++i)
+    {
+        noise[i] = random.nextFloat() - 0.5f;
+        tone[i] = 0.5f * std::sin ((float) i * 0.05f);
     }
 
-    std::cout << good << " / " << total << std::endl;
+    test::loops::addDrum (oneHit, 1000, test::loops::Drum::kick, 1.0f, rate, random);
+    const auto tooShort = test::loops::makeLoop (test::loops::Pattern::clickTrack, 120.0, 1, rate);
+
+    for (const auto* signal : { &noise, &tone, &oneHit, &silence })
+        EXPECT_FALSE (TempoEstimator::estimate (signal->data(), (int) signal->size(), rate)) << (signal - &noise);
+
+    EXPECT_FALSE (TempoEstimator::estimate (tooShort.data(), (int) (rate * 1.5), rate)) << "under two beats at 70 BPM";
+}
+
+TEST (TempoEstimator, ReadsTheRangeOfAFileAndStopsWhenCancelled)
+{
+    test::ScopedTempDir dir;
+    constexpr double rate = 48000.0;
+
+    // Two seconds of noise, then a loop at 135 BPM: only the range holds the beat.
+    const auto loop = test::loops::makeLoop (test::loops::Pattern::swungHats, 135.0, 2, rate);
+    juce::Random random (5);
+    const auto file = test::writeStereoWav (dir / "noise then loop.wav", 2.0 + (double) loop.size() / rate, rate, [&] (int i)
+                                            { return i < (int) (2.0 * rate) ? 0.3f * (random.nextFloat() - 0.5f) : loop[(size_t) (i - (int) (2.0 * rate))]; });
+
+    const auto estimate = TempoEstimator::estimate (file, { 2.0, 100.0 });
+    ASSERT_TRUE (estimate.has_value());
+    EXPECT_NEAR (*estimate, 135.0, 0.5);
+
+    const std::atomic<bool> cancel{ true };
+    EXPECT_FALSE (TempoEstimator::estimate (file, { 2.0, 100.0 }, &cancel));
+    EXPECT_FALSE (TempoEstimator::estimate (dir / "missing.wav", { 0.0, 1.0 }));
+}
+
+TEST (TempoEstimator, SuggestsTheOctaveInsideTheUsualRange)
+{
+    struct Case
+    {
+        double bpm;
+        std::optional<double> expected;
+    };
+
+    for (const auto& c : { Case{ 60.0, 120.0 }, Case{ 42.5, 85.0 }, Case{ 200.0, 100.0 }, Case{ 999.99, 124.99875 }, Case{ 70.0, std::nullopt }, Case{ 180.0, std::nullopt }, Case{ 125.0, std::nullopt }, Case{ 0.0, std::nullopt } })
+        EXPECT_EQ (TempoEstimator::suggestOctave (c.bpm), c.expected) << c.bpm;
 }

@@ -1,8 +1,7 @@
 #include "common/analysis/TempoEstimator.h"
 
 #include "common/analysis/AnalysisSource.h"
-
-#include <aubio/aubio.h>
+#include "common/analysis/AubioLibrary.h"
 
 #include <cmath>
 #include <complex>
@@ -23,33 +22,54 @@ namespace
     struct AubioSpectralFlux
     {
         AubioSpectralFlux (int window, int hop)
+            : aubio (AubioLibrary::getInstance().acquire())
         {
+            if (! aubio.isComplete())
+                return;
+
             const std::lock_guard<std::mutex> planning (fftPlannerLock());
-            vocoder = new_aubio_pvoc ((uint_t) window, (uint_t) hop);
-            descriptor = new_aubio_specdesc ("specflux", (uint_t) window);
-            input = new_fvec ((uint_t) hop);
-            grain = new_cvec ((uint_t) window);
-            output = new_fvec (1);
+            vocoder = aubio.newPvoc ((uint_t) window, (uint_t) hop);
+            descriptor = aubio.newSpecdesc ("specflux", (uint_t) window);
+            input = aubio.newFvec ((uint_t) hop);
+            grain = aubio.newCvec ((uint_t) window);
+            output = aubio.newFvec (1);
         }
 
         ~AubioSpectralFlux()
         {
-            const std::lock_guard<std::mutex> planning (fftPlannerLock());
+            if (! aubio.isComplete())
+                return;
 
-            if (output != nullptr)
-                del_fvec (output);
-            if (grain != nullptr)
-                del_cvec (grain);
-            if (input != nullptr)
-                del_fvec (input);
-            if (descriptor != nullptr)
-                del_aubio_specdesc (descriptor);
-            if (vocoder != nullptr)
-                del_aubio_pvoc (vocoder);
+            {
+                const std::lock_guard<std::mutex> planning (fftPlannerLock());
+
+                if (output != nullptr)
+                    aubio.deleteFvec (output);
+                if (grain != nullptr)
+                    aubio.deleteCvec (grain);
+                if (input != nullptr)
+                    aubio.deleteFvec (input);
+                if (descriptor != nullptr)
+                    aubio.deleteSpecdesc (descriptor);
+                if (vocoder != nullptr)
+                    aubio.deletePvoc (vocoder);
+            }
+
+            AubioLibrary::getInstance().release();
         }
 
         bool isValid() const noexcept { return vocoder != nullptr && descriptor != nullptr && input != nullptr && grain != nullptr && output != nullptr; }
 
+        void process (const float* samples, int hop)
+        {
+            std::copy (samples, samples + hop, input->data);
+            aubio.pvocDo (vocoder, input, grain);
+            aubio.specdescDo (descriptor, grain, output);
+        }
+
+        float value() const noexcept { return output->data[0]; }
+
+        const AubioLibrary::Functions aubio;
         aubio_pvoc_t* vocoder = nullptr;
         aubio_specdesc_t* descriptor = nullptr;
         fvec_t* input = nullptr;
@@ -60,6 +80,16 @@ namespace
     };
 
     bool cancelled (const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
+
+    /** Measured on drum loops: below this a half period repeats too weakly to be the beat. */
+    constexpr double fasterRatio = 0.6;
+
+    /** How far the beat's repetition stands above its average over all periods
+        (noise: about 1.1; the drum loops measured: 8 and more)... */
+    constexpr double minimumPeakiness = 2.0;
+
+    /** ...and how much of the onsets repeat at all (a held tone or one hit: under 0.01; the loops: 0.45 and more). */
+    constexpr double minimumRepetition = 0.1;
 
     double linearAt (const std::vector<double>& values, double position)
     {
@@ -95,7 +125,7 @@ namespace
     }
 } // namespace
 
-std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numSamples, double sampleRate, int hop, const std::atomic<bool>* cancel)
+std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numSamples, int hop, const std::atomic<bool>* cancel)
 {
     AubioSpectralFlux flux (4 * hop, hop);
     std::vector<float> onsets;
@@ -104,23 +134,20 @@ std::vector<float> TempoEstimator::onsetStrength (const float* samples, int numS
         return onsets;
 
     onsets.reserve ((size_t) (numSamples / hop + 1));
-    juce::ignoreUnused (sampleRate);
 
     for (int pos = 0; pos + hop <= numSamples; pos += hop)
     {
         if ((onsets.size() & 255) == 0 && cancelled (cancel))
             return {};
 
-        std::copy (samples + pos, samples + pos + hop, flux.input->data);
-        aubio_pvoc_do (flux.vocoder, flux.input, flux.grain);
-        aubio_specdesc_do (flux.descriptor, flux.grain, flux.output);
-        onsets.push_back (flux.output->data[0]);
+        flux.process (samples + pos, hop);
+        onsets.push_back (flux.value());
     }
 
     return onsets;
 }
 
-std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>& raw, double framesPerSecond)
+std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>& raw, double framesPerSecond, const std::atomic<bool>* cancel)
 {
     const auto numFrames = (int) raw.size();
 
@@ -148,6 +175,9 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
 
     for (int lag = 0; lag <= longestLag; ++lag)
     {
+        if ((lag & 63) == 0 && cancelled (cancel))
+            return std::nullopt;
+
         auto sum = 0.0;
 
         for (int i = 0; i + lag < numFrames; ++i)
@@ -159,11 +189,8 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
     if (! (correlation[0] > 0.0))
         return std::nullopt;
 
-    // The beat period: its multiples repeat the onsets too; a weak preference
-    // for tempi near 120 BPM settles what the pattern leaves open.
-    auto bestScore = 0.0, bestBpm = 0.0, bestComb = 0.0;
-
-    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.1)
+    // The beat period: its multiples repeat the onsets too.
+    const auto combAt = [&] (double bpm)
     {
         const auto lag = 60.0 * framesPerSecond / bpm;
         auto comb = 0.0;
@@ -172,30 +199,51 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
         for (int k = 1; k <= 4 && k * lag < longestLag; ++k, ++count)
             comb += linearAt (correlation, k * lag);
 
-        if (count == 0)
-            continue;
+        return count > 0 ? comb / count : 0.0;
+    };
 
-        comb /= count;
+    // A weak preference for tempi near 120 BPM settles what the pattern leaves open.
+    auto bestScore = 0.0, bestBpm = 0.0;
+
+    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.1)
+    {
         const auto octaves = std::log2 (bpm / 120.0);
-        const auto score = comb * std::exp (-0.5 * octaves * octaves);
+        const auto score = combAt (bpm) * std::exp (-0.5 * octaves * octaves);
 
         if (score > bestScore)
         {
             bestScore = score;
             bestBpm = bpm;
-            bestComb = comb;
         }
     }
 
-    // A beat repeats clearly; noise, a held tone or a single hit does not.
-    if (bestBpm <= 0.0 || bestComb < 0.1 * correlation[0])
+    // Where the half period repeats the onsets nearly as strongly as the
+    // period, each half is a beat: a kick on every beat at 160 BPM is 160, not
+    // the 80 that the preference would take from the bars' repetition.
+    if (bestBpm > 0.0 && bestBpm * 2.0 <= highestBpm && combAt (bestBpm * 2.0) >= fasterRatio * combAt (bestBpm))
+        bestBpm *= 2.0;
+
+    // A beat stands out from the other periods; noise, a held tone or a single hit does not.
+    auto meanComb = 0.0;
+    auto numPeriods = 0;
+
+    for (auto bpm = lowestBpm; bpm <= highestBpm + 1.0e-9; bpm += 0.5, ++numPeriods)
+        meanComb += combAt (bpm);
+
+    meanComb /= juce::jmax (1, numPeriods);
+    const auto bestComb = combAt (bestBpm);
+    if (bestBpm <= 0.0 || bestComb < minimumPeakiness * meanComb || bestComb < minimumRepetition * correlation[0])
         return std::nullopt;
 
-    // Refined against every onset of the clip.
+    // Refined against every onset of the clip, in steps far below the 0.5 BPM
+    // a musician hears, around the coarse step's error (doubled with the tempo).
     auto refined = bestBpm, refinedScore = 0.0;
 
     for (auto bpm = bestBpm - 0.2; bpm <= bestBpm + 0.2; bpm += 0.005)
     {
+        if (cancelled (cancel))
+            return std::nullopt;
+
         const auto score = periodicity (onsets, bpm / (60.0 * framesPerSecond));
 
         if (score > refinedScore)
@@ -205,7 +253,7 @@ std::optional<double> TempoEstimator::tempoFromOnsets (const std::vector<float>&
         }
     }
 
-    return refined;
+    return juce::jlimit (lowestBpm, highestBpm, refined);
 }
 
 std::optional<double> TempoEstimator::estimate (const float* samples, int numSamples, double sampleRate, const std::atomic<bool>* cancel)
@@ -215,12 +263,12 @@ std::optional<double> TempoEstimator::estimate (const float* samples, int numSam
 
     // About 5 ms per onset value at any rate.
     const auto hop = juce::nextPowerOfTwo (juce::jmax (16, juce::roundToInt (sampleRate / 256.0)));
-    const auto onsets = onsetStrength (samples, numSamples, sampleRate, hop, cancel);
+    const auto onsets = onsetStrength (samples, numSamples, hop, cancel);
 
     if (onsets.empty() || cancelled (cancel))
         return std::nullopt;
 
-    return tempoFromOnsets (onsets, sampleRate / hop);
+    return tempoFromOnsets (onsets, sampleRate / hop, cancel);
 }
 
 std::optional<double> TempoEstimator::estimate (const juce::File& file, juce::Range<double> seconds, const std::atomic<bool>* cancel)
@@ -254,6 +302,17 @@ std::optional<double> TempoEstimator::estimate (const juce::File& file, juce::Ra
     }
 
     return estimate (mono.data(), numFrames, rate, cancel);
+}
+
+bool TempoEstimator::isAvailable()
+{
+    auto& library = AubioLibrary::getInstance();
+    const auto loaded = library.acquire().isComplete();
+
+    if (loaded)
+        library.release();
+
+    return loaded;
 }
 
 std::optional<double> TempoEstimator::suggestOctave (double bpm)

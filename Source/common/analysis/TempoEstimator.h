@@ -12,11 +12,13 @@ namespace common::analysis
 
     The audio is reduced to an onset strength per 5 ms (aubio's spectral flux).
     Beat periods between 70 and 180 BPM are scored by the autocorrelation of
-    that function at the period and its multiples, weighted towards the tempi
-    music is most often written in; the best period is then refined against
-    every onset of the clip, which gives hundredths of a BPM on loops a few
-    bars long. Thread-safe: every call works on its own data; run it off the
-    message thread, a minute of audio takes a noticeable fraction of a second. */
+    that function at the period and its multiples, weighted lightly towards
+    120 BPM; the period is halved where its half repeats nearly as strongly,
+    and the result refined against every onset of the clip, which gives
+    hundredths of a BPM on loops a few bars long. A tempo outside 70 to 180
+    comes out as its double or half (see suggestOctave() for others).
+    Thread-safe: every call works on its own data; run it off the message
+    thread, a minute of audio takes a noticeable fraction of a second. */
 class TempoEstimator
 {
 public:
@@ -39,8 +41,11 @@ public:
 
     static constexpr double maxAnalysedSeconds = 120.0;
 
+    /** False when libaubio cannot be loaded: then every estimate is nullopt. */
+    static bool isAvailable();
+
 private:
-    static std::vector<float> onsetStrength (const float* samples, int numSamples, double sampleRate, int hop, const std::atomic<bool>* cancel);
-    static std::optional<double> tempoFromOnsets (const std::vector<float>& onsets, double framesPerSecond);
+    static std::vector<float> onsetStrength (const float* samples, int numSamples, int hop, const std::atomic<bool>* cancel);
+    static std::optional<double> tempoFromOnsets (const std::vector<float>& onsets, double framesPerSecond, const std::atomic<bool>* cancel);
 };
 } // namespace common::analysis

@@ -2,12 +2,54 @@
 
 #include "common/analysis/AnalysisSource.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cmath>
+#include <mutex>
 
 namespace common::analysis
 {
 namespace
 {
+    /** The reader of the file last asked about, kept open for the next step
+        of the same drag; deleted with the framework's other singletons. */
+    class LastFileReader : private juce::DeletedAtShutdown
+    {
+    public:
+        ~LastFileReader() override { clearSingletonInstance(); }
+
+        /** Calls use with the file's reader (null when it cannot be read), under the lock. */
+        template <typename Use>
+        auto withReader (const juce::File& file, Use&& use)
+        {
+            const std::lock_guard<std::mutex> locked (lock);
+            const auto modified = file.getLastModificationTime();
+            const auto size = file.getSize();
+
+            // A file written again (a new WAV under the same name) is opened again.
+            if (file != cachedFile || modified != cachedModified || size != cachedSize || source == nullptr)
+            {
+                source = AnalysisSource::open (file);
+                cachedFile = file;
+                cachedModified = modified;
+                cachedSize = size;
+            }
+
+            return use (source.get());
+        }
+
+        JUCE_DECLARE_SINGLETON (LastFileReader, false)
+
+    private:
+        std::mutex lock;
+        juce::File cachedFile;
+        juce::Time cachedModified;
+        juce::int64 cachedSize = -1;
+        std::unique_ptr<AnalysisSource> source;
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (LastFileReader)
+
     float sumAt (const juce::AudioBuffer<float>& buffer, int frame) noexcept
     {
         auto sum = 0.0f;
@@ -68,26 +110,27 @@ double ZeroCrossingFinder::findNearest (const juce::File& slotWav, double second
     if (! std::isfinite (seconds) || ! std::isfinite (windowSeconds) || windowSeconds <= 0.0)
         return seconds;
 
-    const auto source = AnalysisSource::open (slotWav);
+    return LastFileReader::getInstance()->withReader (slotWav, [&] (AnalysisSource* source)
+                                                      { return source != nullptr ? findNearestIn (*source, seconds, windowSeconds) : seconds; });
+}
 
-    if (source == nullptr)
-        return seconds;
-
-    const auto rate = source->getSampleRate();
+double ZeroCrossingFinder::findNearestIn (AnalysisSource& source, double seconds, double windowSeconds)
+{
+    const auto rate = source.getSampleRate();
     const auto frame = (juce::int64) std::llround (seconds * rate);
     const auto window = (int) juce::jlimit (1.0, rate, std::ceil (windowSeconds * rate));
 
-    if (frame < 0 || frame > source->getLengthInFrames())
+    if (frame < 0 || frame > source.getLengthInFrames())
         return seconds;
 
     // One frame more before the window: a crossing is judged with the frame before it.
     const auto first = frame - window - 1;
     juce::AudioBuffer<float> buffer;
-    source->read (first, 2 * window + 2, buffer);
+    source.read (first, 2 * window + 2, buffer);
 
     // Outside the file is not audio: a marker snaps only between frames of it.
     const auto lowest = (int) juce::jmax<juce::int64> (1, -first + 1);
-    const auto highest = (int) juce::jmin<juce::int64> (buffer.getNumSamples() - 1, source->getLengthInFrames() - 1 - first);
+    const auto highest = (int) juce::jmin<juce::int64> (buffer.getNumSamples() - 1, source.getLengthInFrames() - 1 - first);
 
     if (const auto found = findNearestBetween (buffer, (int) (frame - first), window, lowest, highest))
         return (double) (first + *found) / rate;

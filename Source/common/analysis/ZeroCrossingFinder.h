@@ -6,6 +6,8 @@
 
 namespace common::analysis
 {
+class AnalysisSource;
+
 /** Where the sum of a stereo signal's channels crosses zero, so that a cut
     or a loop point there does not click.
 
@@ -20,8 +22,9 @@ public:
 
     /** The crossing of the slot's WAV nearest to seconds within
         +-windowSeconds, in seconds; seconds unchanged when there is none
-        (or the file cannot be read). Reads only the window, so it is cheap
-        enough for every step of a marker drag. Any thread. */
+        (or the file cannot be read). Reads only the window, and keeps the
+        last file's reader open, so it is cheap enough for every step of a
+        marker drag. Any thread (one at a time: calls wait for each other). */
     static double findNearest (const juce::File& slotWav, double seconds, double windowSeconds = defaultWindowSeconds);
 
     /** The crossing nearest to frame within +-maxDistance frames of the buffer. */
@@ -34,6 +37,7 @@ public:
     static std::optional<int> findAfter (const juce::AudioBuffer<float>& buffer, int frame, int maxFrame);
 
 private:
+    static double findNearestIn (AnalysisSource& source, double seconds, double windowSeconds);
     static std::optional<int> findNearestBetween (const juce::AudioBuffer<float>& buffer, int frame, int maxDistance, int lowest, int highest);
     static bool isCrossing (const juce::AudioBuffer<float>& buffer, int frame) noexcept;
 };
