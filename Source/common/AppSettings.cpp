@@ -14,6 +14,7 @@ const juce::Identifier AppSettings::PidAutoUpdate ("AutoUpdate");
 const juce::Identifier AppSettings::PidVerifyAfterExport ("VerifyAfterExport");
 const juce::Identifier AppSettings::PidTrimSilenceOnAssign ("TrimSilenceOnAssign");
 const juce::Identifier AppSettings::PidGuiLangId ("GuiLangId");
+const juce::Identifier AppSettings::PidSnapToZeroCrossings ("SnapToZeroCrossings");
 
 namespace
 {
@@ -175,6 +176,8 @@ bool AppSettings::getVerifyAfterExport() const { return getProperty (PidVerifyAf
 void AppSettings::setVerifyAfterExport (bool value) { setProperty (PidVerifyAfterExport, value); }
 bool AppSettings::getTrimSilenceOnAssign() const { return getProperty (PidTrimSilenceOnAssign, false); }
 void AppSettings::setTrimSilenceOnAssign (bool value) { setProperty (PidTrimSilenceOnAssign, value); }
+bool AppSettings::getSnapToZeroCrossings() const { return getProperty (PidSnapToZeroCrossings, false); }
+void AppSettings::setSnapToZeroCrossings (bool value) { setProperty (PidSnapToZeroCrossings, value); }
 
 juce::String AppSettings::getGuiLangId() const
 {

@@ -34,6 +34,7 @@ public:
     static const juce::Identifier PidGuiLangId;
     static const juce::Identifier PidVerifyAfterExport;
     static const juce::Identifier PidTrimSilenceOnAssign;
+    static const juce::Identifier PidSnapToZeroCrossings;
 
     /** Uses the settings folder and translations folder of AppConstants. */
     AppSettings();
@@ -62,6 +63,10 @@ public:
     /** "Trim leading silence on assign": new audio starts at its first hit. Off by default. */
     bool getTrimSilenceOnAssign() const;
     void setTrimSilenceOnAssign (bool value);
+
+    /** Whether the waveform's markers stop at zero crossings when dragged or stepped (off by default). */
+    bool getSnapToZeroCrossings() const;
+    void setSnapToZeroCrossings (bool value);
 
     juce::String getGuiLangId() const;
     int getGuiLangIdAsIndex() const;

@@ -6,7 +6,8 @@
 namespace padkit
 {
 /** The editor's section of the preferences panel: the confirmations asked
-    before overwriting and deleting list items. */
+    before overwriting and deleting list items, and whether an assigned sample
+    starts at its first sound. */
 class PadkitPreferences : public preferences::PreferencesSectionFactory
 {
 public:
@@ -18,6 +19,7 @@ private:
     preferences::SettingsValueBinder binder;
     juce::Value& overwriteConfirmation;
     juce::Value& deleteConfirmation;
+    juce::Value& trimSilenceOnAssign;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadkitPreferences)
 };

@@ -332,6 +332,25 @@ inline juce::Point<int> screenPoint (const WindowInfo& window, juce::Point<int> 
     return result;
 }
 
+/** Presses the first button at a point of the window, moves in twelve steps
+    to another and releases there, as a hand drags. */
+inline void dragMouse (const WindowInfo& window, juce::Point<int> from, juce::Point<int> to)
+{
+    const auto moveTo = [&window] (juce::Point<int> p)
+    {
+        run ({ "xdotool", "mousemove", "--window", window.id, "--sync", juce::String (p.x), juce::String (p.y) });
+        juce::Thread::sleep (60);
+    };
+
+    moveTo (from);
+    run ({ "xdotool", "mousedown", "1" });
+    for (int step = 1; step <= 12; ++step)
+        moveTo (from + (to - from) * step / 12);
+    juce::Thread::sleep (200);
+    run ({ "xdotool", "mouseup", "1" });
+    juce::Thread::sleep (600);
+}
+
 /** Drops a file from outside onto a point of the window, over XDND as a
     file manager does. */
 inline void dropFiles (const WindowInfo& window, juce::Point<int> at, const juce::File& file)

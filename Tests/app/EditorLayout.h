@@ -25,6 +25,11 @@ struct EditorLayout
     // the loop button, the gain knob's "+" and the knob itself.
     juce::Point<int> startTime, hint, loop, gainUp, bpm, gainKnob;
 
+    // The editing aids: trim, normalise, the snap switch, and the estimate's
+    // row (its "Use" button is at the row's right end once an estimate shows).
+    juce::Point<int> trimSilence, normalize, snap;
+    juce::Rectangle<int> bpmEstimate;
+
     // The waveform strip, in the window's client area.
     juce::Rectangle<int> waveform;
 
@@ -73,6 +78,10 @@ struct EditorLayout
             gainKnob = centreOf (knob, knob.getLocalBounds());
             bpm = centreOf (detail.getBpmLabel(), detail.getBpmLabel().getLocalBounds());
             waveform = main.getLocalArea (&detail.getThumbnail(), detail.getThumbnail().getLocalBounds());
+            trimSilence = centreOf (detail.getTrimSilenceButton(), detail.getTrimSilenceButton().getLocalBounds());
+            normalize = centreOf (detail.getNormalizeButton(), detail.getNormalizeButton().getLocalBounds());
+            snap = centreOf (detail.getSnapButton(), detail.getSnapButton().getLocalBounds());
+            bpmEstimate = main.getLocalArea (&detail.getBpmEstimate(), detail.getBpmEstimate().getLocalBounds());
 
             auto& browse = *editor.getBrowseView();
             auto& strip = browse.getOpenCloseButton();

@@ -93,9 +93,9 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
     EXPECT_EQ (p.getSection (2)->getName(), "Application Settings");
     // The update switch is there only when the build has an update address.
     const bool updatesOffered = common::updater::Updater::isConfiguredInBuild();
-    juce::StringArray expected ({ "List Item Operation Settings", "Confirm when overwriting", "Confirm when deleting", "Interface", "Show tooltips", "Application Settings", "Verify after export", "Language" });
+    juce::StringArray expected ({ "List Item Operation Settings", "Confirm when overwriting", "Confirm when deleting", "Trim leading silence on assign", "Interface", "Show tooltips", "Application Settings", "Verify after export", "Language" });
     if (updatesOffered)
-        expected.insert (6, "Check for updates automatically");
+        expected.insert (7, "Check for updates automatically");
     EXPECT_EQ (visibleTexts(), expected);
 
     // It covers the editor, hidden until the command opens it; closing offers the command again.
@@ -137,6 +137,16 @@ TEST_F (PreferencesPanelFixture, SectionsFollowAndWriteTheSettingsAndThePanelOpe
         EXPECT_TRUE (test::pumpUntil ([&]
                                       { return toggle.getToggleState(); }));
     }
+
+    // Trimming on assign starts off.
+    auto& trimOnAssign = item<juce::ToggleButton> (0, 3);
+    EXPECT_FALSE (trimOnAssign.getToggleState());
+    trimOnAssign.triggerClick();
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return settings->getTrimSilenceOnAssign(); }));
+    settings->setTrimSilenceOnAssign (false);
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return ! trimOnAssign.getToggleState(); }));
 
     // Turning tooltips off in the panel removes them at once.
     item<juce::ToggleButton> (1, 1).triggerClick();
@@ -196,9 +206,10 @@ TEST_F (PreferencesPanelFixture, ChoosingALanguageRelabelsTheOpenWindowAtOnceInE
         const auto image = main->createComponentSnapshot (main->getLocalBounds(), true, 1.0f);
         EXPECT_TRUE (test::ui::savePng (image, shots.getChildFile ("preferences-" + id + ".png")));
 
-        // The panel dims the editor and draws its box in the middle.
+        // The panel dims the editor and draws its box in the middle (probed
+        // above the title: the sections may fill the box down to its bottom).
         const auto box = main->getLocalArea (&p, p.getDialogBounds());
-        EXPECT_EQ (image.getPixelAt (box.getCentreX(), box.getBottom() - 5), p.findColour (juce::AlertWindow::backgroundColourId));
+        EXPECT_EQ (image.getPixelAt (box.getCentreX(), box.getY() + 4), p.findColour (juce::AlertWindow::backgroundColourId));
     }
 
     // The Japanese face is chosen with the language.

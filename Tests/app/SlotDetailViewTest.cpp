@@ -30,14 +30,23 @@ using padkit::ui::Spotlight;
 struct RecordingDispatcher : padkit::slot_detail::ISlotDetailCommandDispathcer
 {
     juce::StringArray sent;
+    double lastStart = -1.0, lastEnd = -1.0; // exact, where the log rounds
 
     void log (const juce::String& line) { sent.add (line); }
     void invokeChangeBpmCmd (const int& v) override { log ("bpm " + juce::String (v)); }
     void invokeChangeBeatCmd (const int& v) override { log ("beat " + juce::String (v)); }
     void invokeHalfBeatCmd (const int& v) override { log ("half " + juce::String (v)); }
     void invokeDoubleBeatCmd (const int& v) override { log ("double " + juce::String (v)); }
-    void invokeChangeStartTimeCmd (const double& v) override { log ("start " + juce::String (v, 3)); }
-    void invokeChangeEndTimeCmd (const double& v) override { log ("end " + juce::String (v, 3)); }
+    void invokeChangeStartTimeCmd (const double& v) override
+    {
+        log ("start " + juce::String (v, 3));
+        lastStart = v;
+    }
+    void invokeChangeEndTimeCmd (const double& v) override
+    {
+        log ("end " + juce::String (v, 3));
+        lastEnd = v;
+    }
     void invokeChangeSlotTimeRangeCmd (const double& a, const double& b) override { log ("range " + juce::String (a, 3) + " " + juce::String (b, 3)); }
     void invokeChangeGainDbCmd (const float& v) override { log ("gain " + juce::String (v, 2)); }
     void invokeChangeLoopModeCmd (const bool& v) override { log (juce::String ("loop ") + (v ? "on" : "off")); }
@@ -534,3 +543,160 @@ TEST (SlotDetailViewInEditor, TheEditorShowsTheSelectedSlotAndHighlightsTheSlotL
     common::AppSettingsSingleton::deleteInstance();
 }
 } // namespace
+
+//==============================================================================
+// The editing aids.
+
+namespace
+{
+/** A 100 Hz tone at 96 kHz whose channel sum changes sign just before every
+    480th frame: a crossing at each multiple of 5 ms, none in between. */
+juce::File writeCrossings (const juce::File& file)
+{
+    return test::writeStereoWav (file, 2.0, 96000.0, [] (int n)
+                                 { return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 100.0 * (n + 0.5) / 96000.0); });
+}
+
+juce::int64 frameOf (double seconds) { return (juce::int64) (seconds * 96000.0); }
+} // namespace
+
+TEST_F (SlotDetailViewFixture, TrimAndNormalizeGoOutAsCommandsAndNeedAudio)
+{
+    load (slot (1));
+    for (auto* button : { &view->getTrimSilenceButton(), &view->getNormalizeButton() })
+    {
+        EXPECT_TRUE (button->isVisible() && button->isEnabled());
+        EXPECT_TRUE (view->getLocalBounds().contains (button->getBounds()));
+    }
+
+    click (view->getTrimSilenceButton());
+    click (view->getNormalizeButton());
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "trimSilence", "normalize" }));
+
+    auto empty = slot (1);
+    empty.audioFile = juce::File();
+    load (empty);
+    EXPECT_FALSE (view->getTrimSilenceButton().isEnabled());
+    EXPECT_FALSE (view->getNormalizeButton().isEnabled());
+}
+
+TEST_F (SlotDetailViewFixture, SnappedMarkersLandOnZeroCrossingsTypedTimesDoNot)
+{
+    auto info = slot (2);
+    info.audioFile = writeCrossings (sources / "crossings.wav");
+    info.lengthSec = 2.0;
+    info.rangeStartSec = 0.5;
+    info.rangeEndSec = 1.5;
+    load (info);
+    ASSERT_FALSE (view->getSnapButton().getToggleState());
+
+    // Off: the drop goes out as the field's milliseconds.
+    view->onStartMarkerMoved (0.7031, juce::sendNotificationSync);
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "start 0.703" }));
+    dispatcher.sent.clear();
+
+    click (view->getSnapButton());
+    EXPECT_TRUE (common::AppSettingsSingleton::getInstance()->getSnapToZeroCrossings());
+
+    // Dragging shows the snapped place and sends nothing; the drop sends the
+    // crossing's exact time (0.7031 s lies 182 frames from the one at 0.705 s).
+    view->onStartMarkerMoved (0.7031, juce::dontSendNotification);
+    EXPECT_TRUE (dispatcher.sent.isEmpty());
+    view->onStartMarkerMoved (0.7031, juce::sendNotificationSync);
+    view->onEndMarkerMoved (1.2021, juce::sendNotificationSync);
+    ASSERT_EQ (dispatcher.sent, juce::StringArray ({ "start 0.705", "end 1.200" }));
+    EXPECT_EQ (frameOf (dispatcher.lastStart), 67680);
+    EXPECT_EQ (frameOf (dispatcher.lastEnd), 115200);
+    dispatcher.sent.clear();
+
+    // A step moves on to the crossing nearest 10 ms further, never back.
+    view->getStartTime().setValue (0.702, juce::dontSendNotification);
+    click (view->getStartTime().getIncreaseButton());
+    view->getEndTime().setValue (1.2, juce::dontSendNotification);
+    click (view->getEndTime().getDecreaseButton());
+    ASSERT_EQ (dispatcher.sent, juce::StringArray ({ "start 0.710", "end 1.190" }));
+    EXPECT_EQ (frameOf (dispatcher.lastStart), 68160);
+    EXPECT_EQ (frameOf (dispatcher.lastEnd), 114240);
+    dispatcher.sent.clear();
+
+    // A typed time is taken as typed.
+    view->getStartTime().setValue (0.7031, juce::sendNotificationSync);
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "start 0.703" }));
+
+    click (view->getSnapButton());
+    EXPECT_FALSE (common::AppSettingsSingleton::getInstance()->getSnapToZeroCrossings());
+}
+
+TEST_F (SlotDetailViewFixture, TheEstimateIsAskedForOnceTheRangeSettlesAndUsedOnlyWhenAccepted)
+{
+    load (slot (2, 0.0));
+    auto& estimate = view->getBpmEstimate();
+    EXPECT_TRUE (estimate.isWaiting());
+
+    // A run of range changes asks once, after they settle.
+    view->onSlotStartTimeChanged (0.6);
+    view->onSlotEndTimeChanged (2.4);
+    test::pumpFor (padkit::slot_detail::BpmEstimateComponent::debounceMs + 200);
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "estimateBpm" }));
+    dispatcher.sent.clear();
+
+    // Another slot's answer is not this one's.
+    view->onSlotBpmEstimated (1, 99.0);
+    EXPECT_FALSE (estimate.getEstimate().has_value());
+
+    view->onSlotBpmEstimated (2, 124.004);
+    EXPECT_EQ (estimate.getLabel().getText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x89\x88 124.00 BPM")));
+    EXPECT_TRUE (estimate.getUseButton().isVisible());
+    EXPECT_FALSE (estimate.getSuggestionButton().isVisible());
+    EXPECT_TRUE (dispatcher.sent.isEmpty());
+
+    // Loop without a BPM offers the estimate; OK takes it.
+    click (view->getLoopButton());
+    ASSERT_NE (modalAlert(), nullptr);
+    EXPECT_EQ (modalAlert()->getTextEditorContents ("text"), "124.00");
+    ASSERT_TRUE (press ("OK"));
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "begin", "bpm 12400", "loop on", "end" }));
+    dispatcher.sent.clear();
+
+    click (estimate.getUseButton());
+    EXPECT_EQ (dispatcher.sent, juce::StringArray ({ "bpm 12400" }));
+
+    // No beat: said so, nothing to use; calculation mode takes the row.
+    view->onSlotBpmEstimated (2, std::nullopt);
+    EXPECT_EQ (estimate.getLabel().getText(), "No beat found");
+    EXPECT_FALSE (estimate.getUseButton().isVisible());
+    view->getBpmCalcButton().setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FALSE (estimate.isVisible());
+    EXPECT_TRUE (view->getCalcBpmButton().isVisible());
+}
+
+TEST (BpmEstimateComponent, OffersTheOctaveInRangeForAnEstimateOutsideIt)
+{
+    padkit::slot_detail::BpmEstimateComponent estimate;
+    estimate.setSize (163, 20);
+    juce::Array<double> used;
+    estimate.onUse = [&] (double bpm)
+    { used.add (bpm); };
+
+    struct Case
+    {
+        double bpm;
+        const char* button;
+        double suggested;
+    };
+
+    for (const auto& c : { Case{ 62.0, "2x", 124.0 }, Case{ 30.0, "4x", 120.0 }, Case{ 250.0, "1/2x", 125.0 }, Case{ 120.0, "", 0.0 } })
+    {
+        estimate.showEstimate (c.bpm);
+        EXPECT_EQ (estimate.getSuggestionButton().isVisible(), c.suggested > 0.0) << c.bpm;
+
+        if (c.suggested > 0.0)
+        {
+            EXPECT_EQ (estimate.getSuggestionButton().getButtonText(), c.button) << c.bpm;
+            used.clear();
+            estimate.getSuggestionButton().triggerClick();
+            test::pumpFor (20);
+            EXPECT_EQ (used, juce::Array<double> ({ c.suggested })) << c.bpm;
+        }
+    }
+}

@@ -19,6 +19,11 @@ void SliderStepButton::clicked()
 {
     // The slider limits the value to its range and interval, so a step past
     // either end stops there.
-    slider.setValue (slider.snapValue (slider.getValue() + step, juce::Slider::notDragging), juce::sendNotificationAsync);
+    const auto target = slider.snapValue (slider.getValue() + step, juce::Slider::notDragging);
+
+    if (onStep != nullptr && onStep (target))
+        return;
+
+    slider.setValue (target, juce::sendNotificationAsync);
 }
 } // namespace padkit::slot_detail

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace padkit::slot_detail
 {
 /** A small "+" or "-" button beside a slider: each press, and each repeat
@@ -16,6 +18,10 @@ public:
     SliderStepButton (const juce::String& buttonText, juce::Slider& slider, double step);
 
     void clicked() override;
+
+    /** When set, each step's value goes here first; true means the host has
+        taken the step itself and the slider is left alone. */
+    std::function<bool (double target)> onStep;
 
 private:
     juce::Slider& slider;

@@ -1,6 +1,8 @@
 #include "padkit/slot_detail/SlotDetailView.h"
 
+#include "common/AppSettings.h"
 #include "common/ThreadRules.h"
+#include "common/analysis/ZeroCrossingFinder.h"
 #include "common/player/AudioPlayer.h"
 #include "padkit/PadkitLookAndFeel.h"
 #include "padkit/dataset/DeviceLimits.h"
@@ -47,6 +49,14 @@ namespace
     constexpr int columnWidth = 393;
     constexpr int gainWidth = 70;
     constexpr int gainHeight = 90;
+
+    // The width a text button needs for its text at the look and feel's font
+    // for its height, within limits.
+    int textButtonWidth (const juce::Button& button, int height, int minimum, int maximum)
+    {
+        const auto font = juce::Font (juce::jmin ((float) height * 0.8f, 15.0f));
+        return juce::jlimit (minimum, juce::jmax (minimum, maximum), juce::roundToInt (font.getStringWidthFloat (button.getButtonText())) + 16);
+    }
 } // namespace
 
 //==============================================================================
@@ -146,10 +156,25 @@ SlotDetailView::SlotDetailView (ISlotDetailCommandDispathcer& dispatcherToUse)
 
     bpmCalcButton.setName ("bpmCalcButton");
 
+    snapButton.setName ("snapButton");
+    snapButton.setToggleState (common::AppSettingsSingleton::getInstance()->getSnapToZeroCrossings(), juce::dontSendNotification);
+
+    startTime.setStepHandler ([this] (double target, double step)
+                              { return stepMarker (startTime, target, step); });
+    endTime.setStepHandler ([this] (double target, double step)
+                            { return stepMarker (endTime, target, step); });
+
+    bpmEstimate.setName ("bpmEstimate");
+    bpmEstimate.onRequest = [this]
+    { dispatcher.requestBpmEstimate(); };
+    bpmEstimate.onUse = [this] (double bpm)
+    { useEstimatedBpm (bpm); };
+    addAndMakeVisible (bpmEstimate);
+
     setUpImageButton (hintButton, SvgImages::hint, "#AAAAAA", "#A2A2A2", "#8E8E8E");
     hintButton.setButtonText ({});
 
-    for (auto* button : std::initializer_list<juce::Button*>{ &zoomInButton, &zoomOutButton, &zoomResetButton, &playButton, &oneShotButton, &loopButton, &halfBeatButton, &doubleBeatButton, &bpmCalcButton, &hintButton, &calcBpmButton })
+    for (auto* button : std::initializer_list<juce::Button*>{ &zoomInButton, &zoomOutButton, &zoomResetButton, &playButton, &oneShotButton, &loopButton, &halfBeatButton, &doubleBeatButton, &bpmCalcButton, &hintButton, &calcBpmButton, &trimSilenceButton, &normalizeButton, &snapButton })
     {
         button->setWantsKeyboardFocus (false);
         button->setMouseClickGrabsKeyboardFocus (false);
@@ -242,6 +267,7 @@ void SlotDetailView::onSlotDetailChanged (const SlotDetailInfoData& info, bool r
         player().loadAudioResource (url, false);
 
     audioFile = std::move (url);
+    slotIdx = info.slotIdx;
     zoomSlider.setValue (0.0, juce::sendNotificationSync);
     thumbnail->setURL (audioFile);
 
@@ -273,6 +299,10 @@ void SlotDetailView::onSlotDetailChanged (const SlotDetailInfoData& info, bool r
     // Every slot opens outside calculation mode.
     bpmCalcButton.setToggleState (false, juce::sendNotificationSync);
     updatePlayState();
+
+    // The range pushed above asked for an estimate of a slot with audio.
+    if (audioFile.isEmpty())
+        bpmEstimate.clear();
 }
 
 void SlotDetailView::onSlotDetailChangedFromSource (const SlotDetailInfoData& info)
@@ -291,6 +321,9 @@ void SlotDetailView::onSlotStartTimeChanged (double seconds)
     startTime.setValue (seconds, juce::dontSendNotification);
     updateTimeRange();
     thumbnail->setStartPosition (seconds);
+
+    if (! audioFile.isEmpty())
+        bpmEstimate.requestSoon();
 }
 
 void SlotDetailView::onSlotEndTimeChanged (double seconds)
@@ -298,6 +331,9 @@ void SlotDetailView::onSlotEndTimeChanged (double seconds)
     endTime.setValue (seconds, juce::dontSendNotification);
     updateTimeRange();
     thumbnail->setEndPosition (seconds);
+
+    if (! audioFile.isEmpty())
+        bpmEstimate.requestSoon();
 }
 
 void SlotDetailView::onSlotLoopChanged (bool loop)
@@ -336,6 +372,18 @@ void SlotDetailView::onSlotBpmCalculated (double bpm)
                                                                           safeThis->applyCalculatedBpm (bpm); });
 }
 
+void SlotDetailView::onSlotBpmEstimated (int estimatedSlotIdx, std::optional<double> bpm)
+{
+    if (estimatedSlotIdx == slotIdx && ! audioFile.isEmpty())
+        bpmEstimate.showEstimate (bpm);
+}
+
+void SlotDetailView::useEstimatedBpm (double bpm)
+{
+    // As shown: the estimate's two decimals are the BPM set.
+    dispatcher.invokeChangeBpmCmd (toHundredths (twoDecimals (bpm)));
+}
+
 void SlotDetailView::applyCalculatedBpm (double bpm)
 {
     const auto text = twoDecimals (bpm);
@@ -368,6 +416,16 @@ void SlotDetailView::onLanguageChanged()
     doubleBeatButton.setTooltip (TRANS ("Double the number of beats"));
     hintButton.setTooltip (TRANS ("How to use BPM Calculation"));
     calcBpmButton.setButtonText (TRANS ("Calculate"));
+    trimSilenceButton.setButtonText (TRANS ("Trim Silence"));
+    trimSilenceButton.setTooltip (TRANS ("Move the start and end to where the sound begins and ends"));
+    normalizeButton.setButtonText (TRANS ("Normalize"));
+    normalizeButton.setTooltip (TRANS ("Set the gain so that the playback range peaks at 0 dBFS"));
+    snapButton.setButtonText (TRANS ("Snap to zero crossings"));
+    snapButton.setTooltip (TRANS ("Dragged and stepped markers stop where the wave crosses zero, so cuts and loops do not click"));
+    bpmEstimate.updateTexts();
+
+    // The new texts have widths of their own.
+    resized();
 }
 
 //==============================================================================
@@ -403,6 +461,9 @@ void SlotDetailView::updateCalcMode()
     beatComboBox.setEnabled (on);
     calcBpmButton.setVisible (on);
     calcBpmButton.setEnabled (on);
+
+    // The calculate button takes the estimate's place while the mode is on.
+    bpmEstimate.setVisible (! on);
 }
 
 //==============================================================================
@@ -442,6 +503,12 @@ void SlotDetailView::buttonClicked (juce::Button* button)
         showBpmCalculationGuide();
     else if (button == &calcBpmButton)
         dispatcher.invokeCalcBpmCmd (beats());
+    else if (button == &trimSilenceButton)
+        dispatcher.invokeTrimSilenceCmd();
+    else if (button == &normalizeButton)
+        dispatcher.invokeNormalizeGainCmd();
+    else if (button == &snapButton)
+        common::AppSettingsSingleton::getInstance()->setSnapToZeroCrossings (snapButton.getToggleState());
 }
 
 void SlotDetailView::onLoopClicked()
@@ -449,7 +516,11 @@ void SlotDetailView::onLoopClicked()
     if (bpmLabel.getText().getDoubleValue() > 0.0)
         return dispatcher.invokeChangeLoopModeCmd (true);
 
-    // A loop plays in time with the BPM, so a slot without one asks first.
+    // A loop plays in time with the BPM, so a slot without one asks first,
+    // offering the estimate.
+    const auto estimate = bpmEstimate.getEstimate();
+    const auto suggested = estimate.has_value() && *estimate >= 40.0 && *estimate <= 999.99 ? twoDecimals (*estimate) : juce::String();
+
     padkit::ui::DialogHelper::showSlotDetailBpmInputDialog ([safeThis = juce::Component::SafePointer<SlotDetailView> (this)] (const juce::String& text)
                                                             {
                                                                 const auto value = text.getDoubleValue();
@@ -464,7 +535,8 @@ void SlotDetailView::onLoopClicked()
                                                                     safeThis->dispatcher.invokeChangeLoopModeCmd (true);
                                                                     safeThis->dispatcher.invokeEndEditGesture();
                                                                 }
-                                                                return true; });
+                                                                return true; },
+                                                            suggested);
 }
 
 void SlotDetailView::playOrStop()
@@ -542,19 +614,27 @@ void SlotDetailView::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 void SlotDetailView::onStartMarkerMoved (double seconds, juce::NotificationType notification)
 {
+    if (isSnapping())
+        seconds = snapToCrossing (seconds);
+
     const auto end = endTime.getValue();
     moveMarker (startTime, seconds < end ? seconds : end - 0.001, end, notification);
 }
 
 void SlotDetailView::onEndMarkerMoved (double seconds, juce::NotificationType notification)
 {
+    if (isSnapping())
+        seconds = snapToCrossing (seconds);
+
     const auto start = startTime.getValue();
     moveMarker (endTime, seconds > start ? seconds : start + 0.001, start, notification);
 }
 
 void SlotDetailView::moveMarker (TimeSliderComp& field, double seconds, double otherEnd, juce::NotificationType notification)
 {
-    if (notification != juce::dontSendNotification)
+    const auto dropped = notification != juce::dontSendNotification;
+
+    if (dropped && ! isSnapping())
     {
         // Through the other end first, so the field always changes and the
         // service always hears of the drop.
@@ -566,10 +646,56 @@ void SlotDetailView::moveMarker (TimeSliderComp& field, double seconds, double o
     field.setValue (seconds, juce::dontSendNotification);
     updateTimeRange();
 
-    if (&field == &startTime)
+    const auto isStart = &field == &startTime;
+
+    if (isStart)
         thumbnail->setStartPosition (seconds);
     else
         thumbnail->setEndPosition (seconds);
+
+    // A snapped time lies between the field's milliseconds: the exact
+    // crossing goes to the service.
+    if (dropped)
+    {
+        if (isStart)
+            dispatcher.invokeChangeStartTimeCmd (seconds);
+        else
+            dispatcher.invokeChangeEndTimeCmd (seconds);
+    }
+}
+
+bool SlotDetailView::isSnapping() const
+{
+    return snapButton.getToggleState() && audioFile.isLocalFile();
+}
+
+double SlotDetailView::snapToCrossing (double seconds) const
+{
+    const auto snapped = common::analysis::ZeroCrossingFinder::findNearest (audioFile.getLocalFile(), seconds);
+
+    // The service counts frames by cutting seconds x rate toward zero, and a
+    // crossing's time times the rate can come out a hair below its frame.
+    return snapped != seconds ? snapped + 1.0e-9 : seconds;
+}
+
+bool SlotDetailView::stepMarker (TimeSliderComp& field, double target, double step)
+{
+    if (! isSnapping())
+        return false;
+
+    const auto current = field.getValue();
+    auto snapped = snapToCrossing (target);
+
+    // A step always moves on, whatever crossing lies nearest.
+    if (step > 0.0 ? snapped <= current : snapped >= current)
+        snapped = target;
+
+    // Steps into the other marker are left to the field, which the service limits.
+    if (&field == &startTime ? snapped >= endTime.getValue() : snapped <= startTime.getValue())
+        return false;
+
+    moveMarker (field, snapped, {}, juce::sendNotification);
+    return true;
 }
 
 //==============================================================================
@@ -606,6 +732,23 @@ void SlotDetailView::resized()
 
     const auto playRight = playButton.getRight();
     gainSlider.setBounds (playRight + (bpmLabel.getX() - playRight - gainWidth) / 2, 222, gainWidth, gainHeight);
+
+    // The aids sit by what they change: the snap switch over the waveform,
+    // trimming under the range's length, normalising under the gain and the
+    // estimate under the BPM, where the calculate button appears in its mode.
+    const auto snapFont = juce::Font (12.0f);
+    const auto snapRoom = juce::jmax (0, zoomOutButton.getX() - 8 - 14);
+    snapButton.setBounds (14, 45, juce::jmin (snapRoom, 24 + 6 + juce::roundToInt (snapFont.getStringWidthFloat (snapButton.getButtonText())) + 4), 14);
+
+    const auto trimWidth = textButtonWidth (trimSilenceButton, 16, 60, juce::jmax (timeLabel.getWidth(), 150));
+    trimSilenceButton.setBounds (timeLabel.getX() + (timeLabel.getWidth() - trimWidth) / 2, timeLabel.getBottom() + 2, trimWidth, 16);
+
+    const auto normalizeRight = bpmLabel.getX() - 6;
+    const auto normalizeWidth = juce::jmin (textButtonWidth (normalizeButton, 16, 60, 120), normalizeRight - playRight - 6);
+    const auto normalizeX = juce::jlimit (playRight + 6, juce::jmax (playRight + 6, normalizeRight - normalizeWidth), gainSlider.getBounds().getCentreX() - normalizeWidth / 2);
+    normalizeButton.setBounds (normalizeX, gainSlider.getBottom() + 4, normalizeWidth, 16);
+
+    bpmEstimate.setBounds (calcBpmButton.getBounds());
 
     thumbnail->setStartPosition (startTime.getValue());
     thumbnail->setEndPosition (endTime.getValue());

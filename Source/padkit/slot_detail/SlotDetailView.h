@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/LocaleObserver.h"
+#include "padkit/slot_detail/BpmEstimateComponent.h"
 #include "padkit/slot_detail/GainSliderComp.h"
 #include "padkit/slot_detail/ISlotDetailCommandDispathcer.h"
 #include "padkit/slot_detail/SlotDetailObserver.h"
@@ -16,12 +17,15 @@ class AudioThumbnailComponent;
 
 /** The SLOT EDIT area: the selected slot's waveform with its range markers,
     the range as typed times, a preview of the range, one-shot or loop, gain,
-    BPM and beats, and the BPM calculation with its guide.
+    BPM and beats, and the BPM calculation with its guide; and the editing
+    aids: trimming the range to the sound, normalising the gain, markers that
+    snap to zero crossings and a tempo estimate to accept as the BPM.
 
     It shows what the slot detail view model pushes and turns gestures into the
     model's commands; the service checks every value. What it does itself is
-    preview the range through the preview player and ask for a BPM before
-    looping a slot that has none.
+    preview the range through the preview player, ask for a BPM before
+    looping a slot that has none, and find the zero crossing a snapped marker
+    moves to.
 
     Message thread only. */
 class SlotDetailView : public juce::Component,
@@ -78,6 +82,7 @@ public:
     void onSlotBeatChanged (double beats) override;
     void onSlotBpmChanged (double bpm) override;
     void onSlotBpmCalculated (double bpm) override;
+    void onSlotBpmEstimated (int slotIdx, std::optional<double> bpm) override;
     void onLanguageChanged() override;
 
     //==============================================================================
@@ -126,6 +131,10 @@ public:
     juce::ToggleButton& getBpmCalcButton() noexcept { return bpmCalcButton; }
     juce::DrawableButton& getHintButton() noexcept { return hintButton; }
     juce::DrawableButton& getCalcBpmButton() noexcept { return calcBpmButton; }
+    juce::DrawableButton& getTrimSilenceButton() noexcept { return trimSilenceButton; }
+    juce::DrawableButton& getNormalizeButton() noexcept { return normalizeButton; }
+    juce::ToggleButton& getSnapButton() noexcept { return snapButton; }
+    BpmEstimateComponent& getBpmEstimate() noexcept { return bpmEstimate; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -142,9 +151,15 @@ private:
     void playOrStop();
     void applyCalculatedBpm (double bpm);
     void moveMarker (TimeSliderComp& field, double seconds, double otherEnd, juce::NotificationType notification);
+    bool isSnapping() const;
+    double snapToCrossing (double seconds) const;
+    bool stepMarker (TimeSliderComp& field, double target, double step);
+    void useEstimatedBpm (double bpm);
+    void updateBpmEstimateVisibility();
 
     ISlotDetailCommandDispathcer& dispatcher;
     juce::URL audioFile;
+    int slotIdx = -1;
     bool loopSupported = false;
 
     juce::AudioFormatManager formatManager;
@@ -166,6 +181,10 @@ private:
     juce::ToggleButton bpmCalcButton{ "BPM Calculation" };
     juce::DrawableButton hintButton{ "hintButton", juce::DrawableButton::ImageRaw };
     juce::DrawableButton calcBpmButton{ "calcBpmButton", juce::DrawableButton::ImageFitted };
+    juce::DrawableButton trimSilenceButton{ "trimSilenceButton", juce::DrawableButton::ImageFitted };
+    juce::DrawableButton normalizeButton{ "normalizeButton", juce::DrawableButton::ImageFitted };
+    juce::ToggleButton snapButton;
+    BpmEstimateComponent bpmEstimate;
     std::unique_ptr<AudioThumbnailComponent> thumbnail;
 
     padkit::ui::AreaHeader areaHeader;

@@ -77,6 +77,15 @@ void TimeSliderComp::setValue (double seconds, juce::NotificationType notificati
     slider.setValue (seconds, notification);
 }
 
+void TimeSliderComp::setStepHandler (std::function<bool (double target, double step)> handler)
+{
+    for (auto* button : { &increaseButton, &decreaseButton })
+    {
+        button->onStep = [handler, stepSize = button == &increaseButton ? step : -step] (double target)
+        { return handler != nullptr && handler (target, stepSize); };
+    }
+}
+
 void TimeSliderComp::updateTooltip()
 {
     increaseButton.setTooltip (TRANS ("Increase"));

@@ -43,6 +43,10 @@ public:
     double getValue() const;
     void setValue (double seconds, juce::NotificationType notification);
 
+    /** Lets the host take the "+" and "-" steps (the value each would set,
+        and the step's sign); returning false leaves them to the slider. */
+    void setStepHandler (std::function<bool (double target, double step)> handler);
+
     void updateTooltip();
     void resized() override;
 

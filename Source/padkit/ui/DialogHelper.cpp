@@ -276,18 +276,19 @@ void DialogHelper::showSaveAsDialog (const juce::String& initialText, std::funct
     enterModal (alert, getSaveAsCallback (std::move (isNameAccepted), maxLength));
 }
 
-void DialogHelper::showSlotDetailBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted)
+void DialogHelper::showSlotDetailBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted, const juce::String& suggestedBpm)
 {
-    showBpmInputDialog (std::move (isBpmAccepted));
+    showBpmInputDialog (std::move (isBpmAccepted), suggestedBpm);
 }
 
-void DialogHelper::showBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted)
+void DialogHelper::showBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted, const juce::String& suggestedBpm)
 {
     auto& alert = createAlert (TRANS ("Please enter BPM."), TRANS ("BPM input is required to set as loop.\r\nValid range is 40.00-999.99."));
-    alert.addTextEditor ("text", {}, {}, false);
+    alert.addTextEditor ("text", suggestedBpm, {}, false);
 
     if (auto* editor = alert.getTextEditor ("text"))
     {
+        editor->selectAll();
         editor->setJustification (juce::Justification::centred);
         // A comma too: languages with a decimal comma show the range with one.
         editor->setInputRestrictions (0, "0123456789.,");

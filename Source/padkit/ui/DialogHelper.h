@@ -41,8 +41,10 @@ public:
     static void showBankCollectionSaveAsDialog (juce::String name, std::function<bool (const juce::String&)> isNameAccepted);
     static void showSaveAsDialog (const juce::String& initialText, std::function<bool (const juce::String&)> isNameAccepted, int maxLength);
 
-    static void showSlotDetailBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted);
-    static void showBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted);
+    /** Asks for the BPM a loop needs; suggestedBpm, when given, is filled in
+        and selected, so that Return takes it and typing replaces it. */
+    static void showSlotDetailBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted, const juce::String& suggestedBpm = {});
+    static void showBpmInputDialog (std::function<bool (const juce::String&)> isBpmAccepted, const juce::String& suggestedBpm = {});
 
     /** The removable drives to pick from, or where there is none how to get
         one; either way "Choose a folder..." takes any folder instead. */
