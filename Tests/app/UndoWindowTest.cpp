@@ -71,13 +71,7 @@ struct UndoApp
 
     void drag (juce::Point<int> from, juce::Point<int> to) const
     {
-        moveTo (from);
-        run ({ "xdotool", "mousedown", "1" });
-        for (int step = 1; step <= 12; ++step)
-            moveTo (from + (to - from) * step / 12);
-        juce::Thread::sleep (200);
-        run ({ "xdotool", "mouseup", "1" });
-        juce::Thread::sleep (600);
+        dragMouse (main, from, to);
     }
 };
 } // namespace
