@@ -216,10 +216,7 @@ void TesseloApplication::showMainWindow()
         // The window manager places a window as it maps it and tells the
         // framework a moment later; only then is it moved back where it was
         // left (earlier, the framework would take it as already there).
-        juce::Timer::callAfterDelay (placementDelayMs, [window = juce::Component::SafePointer<MainWindow> (mainWindow.get())]
-                                     {
-                                         if (window != nullptr)
-                                             window->restoreSavedPlacement(); });
+        mainWindow->restoreSavedPlacementAfter (placementDelayMs);
         offerCrashReports();
         offerFiles (std::exchange (filesToOffer, {}));
     }
@@ -297,6 +294,18 @@ bool TesseloApplication::MainWindow::restoreSavedPlacement()
 
     // The framework keeps a restored window on a display that still exists.
     return saved.isNotEmpty() && restoreWindowStateFromString (saved);
+}
+
+void TesseloApplication::MainWindow::restoreSavedPlacementAfter (int milliseconds)
+{
+    // The window's own timer: a quit before it fires leaves nothing pending.
+    startTimer (milliseconds);
+}
+
+void TesseloApplication::MainWindow::timerCallback()
+{
+    stopTimer();
+    restoreSavedPlacement();
 }
 
 void TesseloApplication::MainWindow::placeOnScreen()

@@ -28,7 +28,8 @@ public:
     static juce::MessageBoxOptions makeDataFolderInUseAlert (const juce::String& reason);
     static juce::MessageBoxOptions makeCrashReportOffer();
 
-    class MainWindow : public juce::DocumentWindow
+    class MainWindow : public juce::DocumentWindow,
+                       private juce::Timer
     {
     public:
         explicit MainWindow (const juce::String& name);
@@ -37,8 +38,12 @@ public:
         /** Where and as large as the window was left; false when nothing was kept. */
         bool restoreSavedPlacement();
 
+        /** The same, once that time has passed; nothing if the window goes first. */
+        void restoreSavedPlacementAfter (int milliseconds);
+
     private:
         void placeOnScreen();
+        void timerCallback() override;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

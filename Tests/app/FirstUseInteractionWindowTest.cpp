@@ -172,25 +172,40 @@ TEST (FirstUseInteractionWindow, FitsASmallDesktopAndReopensWhereAndAsLargeAsItW
                 return w;
         return WindowInfo{};
     };
+    // The window manager and then the application (its size limits) answer a
+    // resize each in their own time: wait for the expected geometry, then
+    // check the window as it is.
+    const auto settle = [&] (const juce::String& id, const std::function<bool (const WindowInfo&)>& expected)
+    {
+        waitForWindow (mainTitle, 10000, [&] (const WindowInfo& w)
+                       { return w.id == id && expected (w); });
+        return geometryOf (id);
+    };
 
     {
         AppProcess app (home.get(), "en_US.UTF-8");
         const auto main = waitForWindow (mainTitle, 30000, isMain);
         ASSERT_FALSE (main.id.isEmpty());
+        // A resize sent before the window manager has taken the window on is
+        // lost; the user resizes a window that is on the screen.
+        ASSERT_TRUE (activateWindow (main));
 
         // Smaller than a 1280 x 720 desktop leaves for it; the window manager
         // holds it at the minimum, and the editor scrolls inside.
         run ({ "xdotool", "windowsize", "--sync", main.id, "900", "500" });
-        juce::Thread::sleep (500);
-        const auto smallest = geometryOf (main.id);
+        const auto smallest = settle (main.id, [] (const WindowInfo& w)
+                                      { return w.width > 1000 && w.width <= 1024 && w.height > 560 && w.height <= 600; });
         // The limits count the frame, so the window with its title bar fits.
         EXPECT_TRUE (smallest.width > 1000 && smallest.width <= 1024) << smallest.width;
         EXPECT_TRUE (smallest.height > 560 && smallest.height <= 600) << smallest.height;
 
         run ({ "xdotool", "windowsize", "--sync", main.id, "1100", "650" });
         run ({ "xdotool", "windowmove", "--sync", main.id, "120", "80" });
+        left = settle (main.id, [&] (const WindowInfo& w)
+                       { return w.width == 1100 && w.height == 650 && (w.x != smallest.x || w.y != smallest.y); });
+        // The application hears of the move from the window manager's notice,
+        // which it handles on its own time; it is written down as it quits.
         juce::Thread::sleep (500);
-        left = geometryOf (main.id);
         screenshot ("first-use-07-small-window");
         EXPECT_EQ (left.width, 1100);
         EXPECT_EQ (left.height, 650);
@@ -202,8 +217,10 @@ TEST (FirstUseInteractionWindow, FitsASmallDesktopAndReopensWhereAndAsLargeAsItW
     AppProcess app (home.get(), "en_US.UTF-8");
     const auto reopened = waitForWindow (mainTitle, 30000, isMain);
     ASSERT_FALSE (reopened.id.isEmpty());
-    juce::Thread::sleep (500);
-    const auto now = geometryOf (reopened.id);
+    // It is put back where it was left a moment after it is mapped.
+    const auto now = settle (reopened.id, [&] (const WindowInfo& w)
+                             { return w.width == left.width && w.height == left.height
+                                      && std::abs (w.x - left.x) <= 2 && std::abs (w.y - left.y) <= 2; });
     EXPECT_EQ (now.width, left.width);
     EXPECT_EQ (now.height, left.height);
     EXPECT_NEAR (now.x, left.x, 2);

@@ -41,10 +41,13 @@ namespace
             recordedErrors().add (line);
         }
 
-        // A window the window manager has just destroyed or not yet mapped:
-        // a race, not the test's doing.
+        // A window the window manager has just destroyed or not yet mapped,
+        // or a restack of two top-level windows while it re-parents one of
+        // them (the framework's toBehind for stacked modal windows): a race,
+        // not the test's doing.
         const auto windowGone = event->error_code == BadWindow || event->error_code == BadDrawable
-                                || (event->error_code == BadMatch && event->request_code == X_SetInputFocus);
+                                || (event->error_code == BadMatch && event->request_code == X_SetInputFocus)
+                                || (event->error_code == BadMatch && event->request_code == X_ConfigureWindow);
 
         if (windowGone || ::testing::UnitTest::GetInstance()->current_test_info() == nullptr)
             std::fprintf (stderr, "%s (tolerated)\n", line.toRawUTF8());

@@ -221,16 +221,23 @@ TEST_F (ThumbnailFixture, VanishedTruncatedOrForeignFilesDrawEmptyOrPartialPictu
 }
 TEST_F (ThumbnailFixture, SourcesCanBeReplacedOrDroppedWhileTheyAreReduced)
 {
-    const auto longFile = writeWav (dir / "long.wav", rate, 20 * (int) rate, 2, [] (int, int i)
-                                    { return sine (rate, i, 0.5f); });
+    // Every source is a file of its own: a reduction that finished while this
+    // thread waited for the processor is stored in the cache, and the same file
+    // set again would then come fully loaded from there.
+    const auto longFile = [&] (int index)
+    {
+        return writeWav (dir / ("long" + juce::String (index) + ".wav"), rate, 20 * (int) rate, 2, [] (int, int i)
+                         { return sine (rate, i, 0.5f); });
+    };
     const auto shortFile = writeWav (dir / "short.wav", rate, 9600, 2, [] (int, int i)
                                      { return sine (rate, i, 0.5f); });
 
     for (int i = 0; i < 3; ++i)
     {
+        const auto droppedFile = longFile (2 * i), replacedFile = longFile (2 * i + 1);
         AudioThumbnail dropped (512, formats, cache);
-        dropped.setSource (new juce::FileInputSource (longFile));
-        thumbnail.setSource (new juce::FileInputSource (longFile));
+        dropped.setSource (new juce::FileInputSource (droppedFile));
+        thumbnail.setSource (new juce::FileInputSource (replacedFile));
         EXPECT_FALSE (thumbnail.isFullyLoaded());
     }
 
