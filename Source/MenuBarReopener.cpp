@@ -1,6 +1,24 @@
 #include "MenuBarReopener.h"
 
 #include <algorithm>
+#include <iostream>
+
+namespace
+{
+// ZENTO_TRACE_MENU_BAR=1 prints each decision on stderr: a menu that vanished
+// on one machine can then be told apart from a click that never came.
+bool tracing()
+{
+    static const bool on = juce::SystemStats::getEnvironmentVariable ("ZENTO_TRACE_MENU_BAR", {}) == "1";
+    return on;
+}
+
+void trace (const juce::String& line)
+{
+    if (tracing())
+        std::cerr << "menu bar: " << line << std::endl;
+}
+} // namespace
 
 MenuBarReopener::MenuBarReopener (juce::MenuBarComponent& barIn, juce::MenuBarModel& modelIn)
     : bar (barIn)
@@ -29,6 +47,7 @@ void MenuBarReopener::menuOpening (int topLevelMenuIndex)
     // Press times run on their own clock: compare them with the press that opened the menu.
     lastPressAt = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
     userActed = false;
+    trace ("opening menu " + juce::String (openIndex) + (reopened ? " (reopened)" : ""));
 
     // The menu's window is made right after this; its keys tell of Escape.
     juce::MessageManager::callAsync ([self = juce::WeakReference<MenuBarReopener> (this)]
@@ -88,8 +107,14 @@ void MenuBarReopener::menuBarActivated (juce::MenuBarModel*, bool isActive)
     const auto index = std::exchange (openIndex, -1);
     const auto soon = juce::Time::currentTimeMillis() - openedAtMs < windowOfMs;
     const auto pointerOnBar = bar.getScreenBounds().contains (juce::Desktop::getMousePosition());
+    // A switch to another application closes the menu too: that one stays closed.
+    const auto inFront = juce::Process::isForegroundProcess();
 
-    if (! soon || userActed || reopened || ! pointerOnBar)
+    trace ("menu " + juce::String (index) + " closed after " + juce::String (juce::Time::currentTimeMillis() - openedAtMs)
+           + " ms; acted " + juce::String ((int) userActed) + ", reopened " + juce::String ((int) reopened)
+           + ", pointer on bar " + juce::String ((int) pointerOnBar) + ", in front " + juce::String ((int) inFront));
+
+    if (! soon || userActed || reopened || ! pointerOnBar || ! inFront)
     {
         reopened = false;
         return;

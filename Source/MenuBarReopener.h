@@ -10,8 +10,9 @@
     sends the window a configure event, and the framework takes every configure
     event of a window with a native title bar for a drag of that bar: it closes
     the menu the same moment it opened. A menu that closes without a choice
-    soon after it opened, with no click or key press since and the pointer
-    still on the bar, is therefore opened again, once.
+    soon after it opened, with no click or key press since, the pointer still
+    on the bar and the application still in front, is therefore opened again,
+    once.
 
     Message thread only. */
 class MenuBarReopener : private juce::MenuBarModel::Listener,
@@ -25,8 +26,11 @@ public:
     /** Tells which menu is opening; the model calls it as it builds the menu. */
     void menuOpening (int topLevelMenuIndex);
 
-    /** How soon after opening a closed menu counts as closed by the window manager. */
-    static constexpr int windowOfMs = 500;
+    /** How soon after opening a closed menu counts as closed by the window
+        manager. The configure event usually comes within about 150 ms, but it
+        waits behind whatever the message thread is doing, and almost a second
+        has been seen. */
+    static constexpr int windowOfMs = 1500;
 
 private:
     void menuBarItemsChanged (juce::MenuBarModel*) override {}

@@ -16,6 +16,8 @@ namespace
 {
 const juce::String mainTitle ("ZENTO-8 Sample Manager");
 constexpr int repeats = 100;
+// Nothing else on the machine can take the start over, and the window comes at once.
+const juce::StringArray testSwitches{ "--separate-instance", "--no-splash" };
 
 void writeTone (const juce::File& file, double seconds)
 {
@@ -65,7 +67,7 @@ TEST (RepeatedInputWindow, HundredFileManagerDropsAndHundredFileMenusAllComplete
     for (int i = 0; i < repeats; ++i)
         writeTone (sources.getChildFile ("Drop " + juce::String (i).paddedLeft ('0', 3) + ".wav"), 0.05 + 0.001 * i);
 
-    const auto pid = spawn (ZENTO_APP_BINARY, {}, environmentFor (home.get(), "en_US.UTF-8"), home / "app-output.txt");
+    const auto pid = spawn (ZENTO_APP_BINARY, testSwitches, environmentFor (home.get(), "en_US.UTF-8"), home / "app-output.txt");
     ASSERT_GT (pid, 0);
     int dropFailures = 0, menuFailures = 0;
     juce::StringArray dropErrors;
@@ -74,8 +76,7 @@ TEST (RepeatedInputWindow, HundredFileManagerDropsAndHundredFileMenusAllComplete
         const auto main = waitForWindow (mainTitle, 30000, [] (const WindowInfo& w)
                                          { return w.width >= 1024 && w.height >= 600; });
         ASSERT_FALSE (main.id.isEmpty());
-        run ({ "xdotool", "windowactivate", "--sync", main.id });
-        juce::Thread::sleep (800);
+        ASSERT_TRUE (activateWindow (main)) << "the main window did not become active";
         const EditorLayout layout (main.width, main.height);
 
         // Each drop: the drop tool exits 0 only once the window has sent
@@ -148,16 +149,19 @@ TEST (RepeatedInputWindow, FileMenuStaysOpenThroughAConfigureEventRightAfterTheC
 {
     ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()) << "needs an X display";
     test::ScopedTempDir home;
-    const auto pid = spawn (ZENTO_APP_BINARY, {}, environmentFor (home.get(), "en_US.UTF-8"), home / "app-output.txt");
+    auto env = environmentFor (home.get(), "en_US.UTF-8");
+    env.add ("ZENTO_TRACE_MENU_BAR=1");
+    const auto pid = spawn (ZENTO_APP_BINARY, testSwitches, env, home / "app-output.txt");
     ASSERT_GT (pid, 0);
     constexpr int tries = 3;
     int menusShown = 0;
+    juce::StringArray missed;
 
     {
         const auto main = waitForWindow (mainTitle, 30000, [] (const WindowInfo& w)
                                          { return w.width >= 1024 && w.height >= 600; });
         ASSERT_FALSE (main.id.isEmpty());
-        juce::Thread::sleep (1000);
+        ASSERT_TRUE (activateWindow (main)) << "the main window did not become active";
 
         for (int i = 0; i < tries; ++i)
         {
@@ -165,8 +169,9 @@ TEST (RepeatedInputWindow, FileMenuStaysOpenThroughAConfigureEventRightAfterTheC
             juce::Thread::sleep (300);
             // Counted just before the click: other windows of the program come and go.
             const auto windowsBefore = visibleWindowsOf (pid);
-            run ({ "xdotool", "click", "1" });
-            run ({ "xdotool", "windowsize", main.id, juce::String (main.width), juce::String (main.height) });
+            // One xdotool call for both, so the configure event follows the click as
+            // closely as the window manager lets it, as when it raises the window.
+            run ({ "xdotool", "click", "1", "windowsize", main.id, juce::String (main.width), juce::String (main.height) });
 
             // Shown, and still shown once the configure event came in.
             if (waitUntil ([&]
@@ -176,6 +181,14 @@ TEST (RepeatedInputWindow, FileMenuStaysOpenThroughAConfigureEventRightAfterTheC
                 juce::Thread::sleep (1000);
                 if (visibleWindowsOf (pid) > windowsBefore)
                     ++menusShown;
+            }
+            else
+            {
+                // What the screen held when no menu came: enough to tell a lost click from a closed menu.
+                missed.add ("try " + juce::String (i) + ": " + juce::String (windowsBefore) + " windows before, "
+                            + juce::String (visibleWindowsOf (pid)) + " now; active " + run ({ "xdotool", "getactivewindow" }).trim()
+                            + " (main " + main.id + "); pointer " + run ({ "xdotool", "getmouselocation" }).trim());
+                screenshot ("repeated-input-04-no-menu-try-" + juce::String (i));
             }
 
             if (i == 0)
@@ -194,5 +207,6 @@ TEST (RepeatedInputWindow, FileMenuStaysOpenThroughAConfigureEventRightAfterTheC
     for (int waited = 0; waitpid (pid, &status, WNOHANG) == 0 && waited < 30000; waited += 50)
         juce::Thread::sleep (50);
 
-    EXPECT_EQ (menusShown, tries);
+    EXPECT_EQ (menusShown, tries) << missed.joinIntoString ("\n") << "\napplication output:\n"
+                                  << (home / "app-output.txt").loadFileAsString();
 }
