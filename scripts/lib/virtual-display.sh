@@ -29,13 +29,28 @@ start_virtual_display()
     rm -f "$display_file"
     unset XAUTHORITY
 
-    openbox >/dev/null 2>&1 &
-    virtual_display_wm_pid=$!
-    for _ in $(seq 100); do
-        has_window_manager && return 0
-        sleep 0.1
+    # openbox has been seen to quit at start on a loaded machine, which left the
+    # run without a window manager: it gets three tries, each shown with what
+    # openbox said.
+    local wm_log attempt
+    wm_log="$(mktemp)"
+    for attempt in 1 2 3; do
+        openbox >"$wm_log" 2>&1 &
+        virtual_display_wm_pid=$!
+        for _ in $(seq 200); do
+            if has_window_manager; then
+                rm -f "$wm_log"
+                return 0
+            fi
+            kill -0 "$virtual_display_wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$virtual_display_wm_pid" 2>/dev/null || true
+        wait "$virtual_display_wm_pid" 2>/dev/null || true
+        echo "$(basename "$0"): openbox did not come up (try $attempt of 3):" >&2
+        cat "$wm_log" >&2
     done
-    echo "$(basename "$0"): openbox did not start" >&2
+    rm -f "$wm_log"
     return 1
 }
 
@@ -47,8 +62,10 @@ has_window_manager()
 
 stop_virtual_display()
 {
-    [ -n "$virtual_display_wm_pid" ] && kill "$virtual_display_wm_pid" 2>/dev/null
-    [ -n "$virtual_display_xvfb_pid" ] && kill "$virtual_display_xvfb_pid" 2>/dev/null
+    # Each kill may find its process gone already: under "set -e" a failing kill
+    # would end this function before the server is stopped.
+    if [ -n "$virtual_display_wm_pid" ]; then kill "$virtual_display_wm_pid" 2>/dev/null || true; fi
+    if [ -n "$virtual_display_xvfb_pid" ]; then kill "$virtual_display_xvfb_pid" 2>/dev/null || true; fi
     virtual_display_wm_pid=""
     virtual_display_xvfb_pid=""
     true
