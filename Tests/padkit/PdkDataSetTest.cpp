@@ -201,6 +201,10 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
     const auto before = storedTree();
     const auto outside = project.get().getParentDirectory().getChildFile ("zento8-escaped");
     outside.deleteFile();
+    // An absolute name as short as this passes the name checks wherever the
+    // temporary folder lies (TMPDIR), so it is the extraction's own guard that
+    // must refuse it.
+    const juce::File rootOutside ("/zento8-escaped-" + juce::Uuid().toString());
 
     const auto linkSource = scratch / "link";
     (scratch / "target.txt").replaceWithText ("outside");
@@ -265,7 +269,7 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
           { writeZip (f, bothJson ({ { "..\\..\\zento8-escaped", "x" } })); },
           ErrorCopy },
         { "absolute", [&] (auto& f)
-          { writeZip (f, bothJson ({ { outside.getFullPathName(), "x" } })); },
+          { writeZip (f, bothJson ({ { rootOutside.getFullPathName(), "x" } })); },
           ErrorCopy },
         { "model is a file", [&] (auto& f)
           { writeZip (f, { { "model", "x" }, { "bankcollection/bankcollection.json", emptyCollection }, { "model/model.json", emptyModel } }); },
@@ -367,11 +371,13 @@ TEST_F (DataSetTest, HostilePackagesChangeNothing)
 
         EXPECT_EQ (storedTree(), before) << c.what;
         EXPECT_FALSE (outside.exists()) << c.what;
+        EXPECT_FALSE (rootOutside.exists()) << c.what;
         EXPECT_FALSE (hasWorkFolders()) << c.what;
         EXPECT_EQ (model().getBankList().getUnchecked (0)->getBankName(), "Drums") << c.what;
     }
 
     outside.deleteFile();
+    rootOutside.deleteFile();
 }
 
 TEST_F (DataSetTest, BackslashNamesAreRecognised)
