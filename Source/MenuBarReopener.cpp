@@ -13,10 +13,10 @@ bool tracing()
     return on;
 }
 
+// Callers check tracing() first, so no line is built while it is off.
 void trace (const juce::String& line)
 {
-    if (tracing())
-        std::cerr << "menu bar: " << line << std::endl;
+    std::cerr << "menu bar: " << line << std::endl;
 }
 } // namespace
 
@@ -47,7 +47,8 @@ void MenuBarReopener::menuOpening (int topLevelMenuIndex)
     // Press times run on their own clock: compare them with the press that opened the menu.
     lastPressAt = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
     userActed = false;
-    trace ("opening menu " + juce::String (openIndex) + (reopened ? " (reopened)" : ""));
+    if (tracing())
+        trace ("opening menu " + juce::String (openIndex) + (reopened ? " (reopened)" : ""));
 
     // The menu's window is made right after this; its keys tell of Escape.
     juce::MessageManager::callAsync ([self = juce::WeakReference<MenuBarReopener> (this)]
@@ -105,14 +106,16 @@ void MenuBarReopener::menuBarActivated (juce::MenuBarModel*, bool isActive)
         return;
 
     const auto index = std::exchange (openIndex, -1);
-    const auto soon = juce::Time::currentTimeMillis() - openedAtMs < windowOfMs;
+    const auto openForMs = juce::Time::currentTimeMillis() - openedAtMs;
+    const auto soon = openForMs < windowOfMs;
     const auto pointerOnBar = bar.getScreenBounds().contains (juce::Desktop::getMousePosition());
     // A switch to another application closes the menu too: that one stays closed.
     const auto inFront = juce::Process::isForegroundProcess();
 
-    trace ("menu " + juce::String (index) + " closed after " + juce::String (juce::Time::currentTimeMillis() - openedAtMs)
-           + " ms; acted " + juce::String ((int) userActed) + ", reopened " + juce::String ((int) reopened)
-           + ", pointer on bar " + juce::String ((int) pointerOnBar) + ", in front " + juce::String ((int) inFront));
+    if (tracing())
+        trace ("menu " + juce::String (index) + " closed after " + juce::String (openForMs) + " ms; acted "
+               + juce::String ((int) userActed) + ", reopened " + juce::String ((int) reopened) + ", pointer on bar "
+               + juce::String ((int) pointerOnBar) + ", in front " + juce::String ((int) inFront));
 
     if (! soon || userActed || reopened || ! pointerOnBar || ! inFront)
     {
